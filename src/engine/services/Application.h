@@ -1,0 +1,34 @@
+#pragma once
+// Application services: URLs, quit, identity, the persistent data folder, network reachability.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+class Application {
+ public:
+  std::string identifier = "com.velmora.antlerridge";
+  std::string productName = "Antler Ridge";
+  std::string version = "0.1";
+  /// The app folder holding prefs/, files/, analytics/ and logs/.
+  std::filesystem::path appFolder;
+  NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  bool isFocused = true;
+
+  /// The persistent data folder ("files/" of the app folder).
+  std::filesystem::path persistentDataPath() const { return appFolder / "files"; }
+
+  /// Opens a URL through the platform's opener (the desktop passes it to the browser); every URL is
+  /// also kept in openedUrls so tests and scripts can see it.
+  void OpenURL(const std::string& url);
+  void Quit() { quitRequested = true; }
+  bool quitRequested = false;
+  std::vector<std::string> openedUrls;
+  std::function<void(const std::string&)> urlOpener;
+};
+
+}  // namespace engine
