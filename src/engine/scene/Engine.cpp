@@ -98,6 +98,7 @@ void Engine::Frame(double realDeltaSeconds) {
 
   // 8. Render (desktop only).
   if (renderHook) renderHook();
+  audio_->Update(time_.deltaTime, time_.unscaledDeltaTime);
 
   // 9. End-of-frame waits, deferred destroys, then a pending scene load.
   inEndPhase_ = true;
