@@ -1,0 +1,124 @@
+#pragma once
+// The match controller: the hub of a match in the gameplay scene. Switches on the chosen mode, keeps the
+// player's hit points and health bar, the coin label, the pause panel and every result panel, and owns
+// the pool of kill popups.
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class Text;
+class Image;
+}  // namespace engine
+
+namespace game {
+
+class GameManager : public engine::Component {
+  HG_COMPONENT(GameManager)
+
+  template <class T>
+  using Ref = engine::Ref<T>;
+  using Object = Ref<engine::GameObject>;
+  using Label = Ref<engine::Text>;
+
+  static Ref<GameManager> instance;
+  /// "CareerMode", "FreeMode" or "TDMMode", from "SelectedMode" when the scene is created.
+  static std::string mode;
+
+  // Numbers.
+  float playersFullHealth = 100;
+  float max = 100;  // hit points at scene creation; divisor of the health bar
+  float rawValue = 0;
+  float scaledValue = 0;
+  int totalCoins = 0;
+
+  // Scene fields: set by the scene builder before Awake.
+  Label coinsText;
+  Object player, playerInner, control;
+  Ref<engine::Image> playerHealthBar;
+  Object pauseBtn, pausePanel;
+  Object messagePanel;
+  Label messageText;
+
+  Object Levels_CareerModeObj;
+  std::vector<Object> careerModeUiStuff;
+  Label levelNoText, careerMode_killedNoText;
+  Object careerMode_completePanel;
+  Label headShotText, levelCompletedTotalKill;
+  Object careerMode_failPanel;
+
+  Object freeModeObj;
+  std::vector<Object> freeModeUiStuff;
+  Label freeMode_killedNoText;
+  Object timeUpPanel;
+  Label timeUpPanelheadShotText, timeUpTotalKilledText, timeUpTotalEarningsText;
+  Object completeCam;
+  Object playerDiePanel;
+
+  Object tdmModeObj;
+  std::vector<Object> tdmModeUIStuff;
+  Label playerScoreText, enemyScoreText;
+  Object win_LossPanel, youWin, youLose;
+  Label win_LossPanel_PlayerScoreText, win_LossPanel_EnemyScoreText, win_LossPanel_CoinsText;
+
+  std::vector<Object> cars;
+  /// Where the player is put on leaving the car; the first child of the selected car once it is shown.
+  Object playerPosition;
+  Object sitInButton, carCamera, carControls, fadeoutPanel, map;
+
+  engine::PrefabRef scoreText3d;
+  std::vector<Object> scoreText3dList;
+
+  Object playerCam;
+
+  /// The app store's address for RateUs (scheme and host); the page is "/store/apps/details?id=<app id>".
+  std::string storeAddress = "https://apps.store.example";
+
+  // Operations (see the table in GameManager.cpp).
+  void EnableMode();
+  void UpdatePlayersHealth(float health);
+  void UpdateCash(int addScore);
+  void OK();
+  void PauseBtnFunc();
+  void ResumeBtnFunc();
+  void MainMenuBtnFunc();
+  void RetryBtnFunc();
+  void NextBtnFunc();
+  void SceneToLoadBtn(const std::string& sceneNameToLoad);
+  void RateUs();
+  void ShootLeft();
+  void levelCompleteChechFunc();
+  void LevelCompleteFunc();
+  void LevelFailChechFunc();
+  void LevelFailedFunc();
+  void TimeUpFunc();
+  void TDM_Win_Loss(const std::string& winnerName);
+  void Revive();
+  /// The "SkipLevel" reward: in career mode the level counts as completed at once (the next level
+  /// unlocks and the complete panel offers Next); elsewhere nothing happens.
+  void SkipLevel();
+
+  /// Creates the pool of six popups under this object (once per scene).
+  void SpawnScore();
+  /// Shows a kill popup at pos with the text and adds the coins to "Coins" (only to the store).
+  void ScoreFloat(engine::Vec3 pos, const std::string& scoreText, int coins);
+
+  /// The vehicle wait routine: one second after creation, shows the selected car.
+  engine::Routine WiatStart();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  static constexpr int kPopupPoolSize = 6;
+
+ private:
+  /// The complete panel, its labels and the unlock (shared by the completion and the skip).
+  void ShowLevelComplete();
+  void ShowCoins();
+};
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+// Small builders the scene files share: UI rectangles, labels, panels and bound buttons, so that a
+// scene file reads as its layout and wiring.
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace scenes {
+
+/// Where a UI rectangle sits in its parent: anchor (both corners at one point), offset and size, in
+/// the 1280x720 reference layout.
+struct Place {
+  engine::Vec2 anchor{0.5f, 0.5f};
+  engine::Vec2 position{};
+  engine::Vec2 size{100, 40};
+};
+
+/// Stretched over the whole parent.
+inline constexpr engine::Vec2 kStretch{-1, -1};
+
+namespace colors {
+inline constexpr engine::Color kPanel{0.06f, 0.09f, 0.07f, 0.88f};
+inline constexpr engine::Color kButton{0.85f, 0.55f, 0.12f, 1};
+inline constexpr engine::Color kText{1, 1, 1, 1};
+inline constexpr engine::Color kDim{0, 0, 0, 0.55f};
+}  // namespace colors
+
+/// A canvas root object with its rectangle covering the screen.
+engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name);
+/// An empty UI rectangle; `place.anchor == kStretch` stretches it over the parent.
+engine::GameObject& MakeRect(engine::GameObject& parent, const std::string& name, Place place, bool active = true);
+/// A picture (a panel background, a bar).
+engine::GameObject& MakeImage(engine::GameObject& parent, const std::string& name, Place place,
+                              engine::Color color, bool active = true);
+/// A text label.
+engine::Text& MakeLabel(engine::GameObject& parent, const std::string& name, Place place, const std::string& text,
+                        int fontSize = 28);
+/// A button with a label, bound to an operation of `target`.
+engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, Place place, const std::string& label,
+                           engine::Component& target, const std::string& operation, engine::OpArg arg = {});
+
+}  // namespace scenes
