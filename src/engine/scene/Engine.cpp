@@ -346,8 +346,10 @@ void Engine::UpdateSceneLoads() {
 }
 
 void Engine::ReplaceScene(int buildIndex) {
-  RunDestroys(true);
+  // Only what is due: a delayed destroy of a surviving object keeps its time.
+  RunDestroys(false);
   UnloadObjects(*activeScene_);
+  std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.object && !d.component; });
   CompactRoutines();
   delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
                                      [](const DelayedCall& d) { return !d.target; }),

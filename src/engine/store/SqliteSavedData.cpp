@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <ctime>
+#include <limits>
 #include <system_error>
 
 namespace engine {
@@ -52,6 +54,12 @@ std::unique_ptr<SavedData> SqliteSavedData::Open(const std::filesystem::path& fo
   std::unique_ptr<SqliteSavedData> store(new SqliteSavedData(path, log));
   std::string reason;
   if (store->Connect(reason)) return store;
+  if (store->busy_) {
+    // Another open store (another copy of the game?) holds the file: it is healthy, so it stays.
+    log.Error("saved data: " + path.string() + " is in use by another open store (" + reason +
+              "); progress of this run will not be kept");
+    return std::make_unique<MemorySavedData>();
+  }
 
   if (std::filesystem::exists(path, error)) {
     std::filesystem::path aside = MoveAside(path, error);
@@ -73,6 +81,7 @@ std::unique_ptr<SavedData> SqliteSavedData::Open(const std::filesystem::path& fo
 
 bool SqliteSavedData::Connect(std::string& error) {
   Close();
+  busy_ = false;
   cache_ = MemorySavedData();
   if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     error = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -81,22 +90,24 @@ bool SqliteSavedData::Connect(std::string& error) {
   }
   sqlite3_busy_timeout(db_, 2000);
   // WAL with synchronous=NORMAL: a write that returned survives a crash of the game; only a power cut
-  // may lose the last moments, never corrupt the file.
-  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema}) {
+  // may lose the last moments, never corrupt the file. One process holds the file for its whole run,
+  // which spares every write its lock calls (they were most of its cost).
+  for (const char* sql :
+       {"PRAGMA locking_mode=EXCLUSIVE", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema}) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-      error = sqlite3_errmsg(db_);
+      error = Failure();
       Close();
       return false;
     }
   }
   if (sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db_);
+    error = Failure();
     Close();
     return false;
   }
   sqlite3_stmt* select = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db_);
+    error = Failure();
     Close();
     return false;
   }
@@ -109,7 +120,10 @@ bool SqliteSavedData::Connect(std::string& error) {
         cache_.Put(key, static_cast<std::int32_t>(sqlite3_column_int64(select, 2)));
         break;
       case static_cast<int>(SavedType::Float):
-        cache_.Put(key, static_cast<float>(sqlite3_column_double(select, 2)));
+        // NaN is kept as text: SQLite turns a NaN real into NULL.
+        cache_.Put(key, sqlite3_column_type(select, 2) == SQLITE_TEXT
+                            ? std::numeric_limits<float>::quiet_NaN()
+                            : static_cast<float>(sqlite3_column_double(select, 2)));
         break;
       case static_cast<int>(SavedType::String): {
         auto text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
@@ -120,13 +134,19 @@ bool SqliteSavedData::Connect(std::string& error) {
         log_.Warning("saved data: key '" + std::string(key) + "' has an unknown type; ignored");
     }
   }
-  if (step != SQLITE_DONE) error = sqlite3_errmsg(db_);
+  if (step != SQLITE_DONE) error = Failure();
   sqlite3_finalize(select);
   if (step != SQLITE_DONE) {
     Close();
     return false;
   }
   return true;
+}
+
+std::string SqliteSavedData::Failure() {
+  int code = sqlite3_errcode(db_) & 0xff;
+  busy_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+  return sqlite3_errmsg(db_);
 }
 
 void SqliteSavedData::Close() {
@@ -161,7 +181,12 @@ void SqliteSavedData::Write(std::string_view key, const MemorySavedData::Value& 
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
   if (const auto* i = std::get_if<std::int32_t>(&value)) sqlite3_bind_int(upsert_, 3, *i);
-  if (const auto* f = std::get_if<float>(&value)) sqlite3_bind_double(upsert_, 3, *f);
+  if (const auto* f = std::get_if<float>(&value)) {
+    if (std::isnan(*f))
+      sqlite3_bind_text(upsert_, 3, "NaN", 3, SQLITE_STATIC);
+    else
+      sqlite3_bind_double(upsert_, 3, *f);
+  }
   if (const auto* s = std::get_if<std::string>(&value))
     sqlite3_bind_text(upsert_, 3, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
   int result = sqlite3_step(upsert_);
@@ -170,8 +195,8 @@ void SqliteSavedData::Write(std::string_view key, const MemorySavedData::Value& 
   if (result != SQLITE_DONE && !reportedWriteError_) {
     // One line, not one a frame: a full disk would otherwise flood the log.
     reportedWriteError_ = true;
-    log_.Error("saved data: writing '" + std::string(key) + "' to " + path_.string() + " failed: " +
-               sqlite3_errmsg(db_));
+    log_.Error("saved data: writing '" + std::string(key) + "' to " + path_.string() +
+               " failed: " + sqlite3_errmsg(db_));
   } else if (result == SQLITE_DONE) {
     reportedWriteError_ = false;
   }

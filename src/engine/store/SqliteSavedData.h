@@ -1,6 +1,7 @@
 #pragma once
 // The store on disk: one SQLite database in write-ahead-log mode. Every write is one prepared upsert
 // that is durable against a crash of the game once it returns; reads come from an in-memory copy.
+// The file is locked by the one process that opened it until it closes it.
 #include <filesystem>
 #include <memory>
 
@@ -18,7 +19,8 @@ class SqliteSavedData : public SavedData {
 
   /// Opens (or creates) folder/prefs.db. A file that cannot be opened as our database is moved aside
   /// as prefs.db.corrupt-YYYYMMDD-HHMMSS, with a log line naming both paths, and a fresh one is made.
-  /// When even a fresh database cannot be made the game runs on a memory store, with an error line.
+  /// When even a fresh database cannot be made the game runs on a memory store, with an error line;
+  /// so does a second store on the same folder while the first is open (the file is left alone).
   static std::unique_ptr<SavedData> Open(const std::filesystem::path& folder, Log& log);
 
   ~SqliteSavedData() override;
@@ -41,6 +43,8 @@ class SqliteSavedData : public SavedData {
   /// Opens the file, sets it up and loads every row; false (with the reason) when it is not usable.
   bool Connect(std::string& error);
   void Close();
+  /// The database's last error message; notes whether it means another open store holds the file.
+  std::string Failure();
   void Write(std::string_view key, const MemorySavedData::Value& value);
 
   std::filesystem::path path_;
@@ -49,6 +53,7 @@ class SqliteSavedData : public SavedData {
   sqlite3_stmt* upsert_ = nullptr;
   MemorySavedData cache_;
   bool reportedWriteError_ = false;
+  bool busy_ = false;  // the last Connect failed because another open store holds the file
 };
 
 }  // namespace engine

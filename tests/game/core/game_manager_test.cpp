@@ -91,12 +91,13 @@ TEST_F(GameManagerTest, NextAdvancesTheLevelAndWrapsToOne) {
   const std::vector<std::pair<int, int>> cases = {{0, 1}, {13, 14}, {14, 1}, {20, 1}};
   for (auto [from, to] : cases) {
     store().SetInt("ActiveLevel", from);
-    GameManager& gm = StartMatch("CareerMode");
-    gm.NextBtnFunc();
+    engine::Ref<GameManager> gm = &StartMatch("CareerMode");
+    gm->NextBtnFunc();
     EXPECT_EQ(store().GetInt("ActiveLevel"), to) << "from " << from;
     engine.RunFrames(1);
     EXPECT_EQ(engine.activeSceneName(), "GamePlay");
-    EXPECT_NE(GameManager::instance.Get(), &gm) << "the scene was loaded anew";
+    EXPECT_FALSE(gm) << "the scene was loaded anew";
+    EXPECT_TRUE(GameManager::instance);
   }
 }
 

@@ -1,0 +1,395 @@
+#include "app/headless/CommandTable.h"
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <ostream>
+
+#include "app/headless/Automation.h"
+#include "app/headless/JsonWriter.h"
+#include "app/headless/SceneDump.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace headless {
+
+namespace {
+
+using engine::SavedEntry;
+using engine::SavedType;
+
+// ---------------------------------------------------------------------------------------------------
+// Argument shapes
+// ---------------------------------------------------------------------------------------------------
+ArgSpec Shape(std::string name, ArgType type) {
+  ArgSpec spec;
+  spec.name = std::move(name);
+  spec.type = type;
+  return spec;
+}
+ArgSpec TextArg(std::string name) { return Shape(std::move(name), ArgType::Text); }
+ArgSpec IntArg(std::string name, double min, double max) {
+  ArgSpec spec = Shape(std::move(name), ArgType::Int);
+  spec.min = min;
+  spec.max = max;
+  return spec;
+}
+ArgSpec FloatArg(std::string name, double min = std::numeric_limits<double>::lowest(),
+                 double max = std::numeric_limits<double>::max()) {
+  ArgSpec spec = Shape(std::move(name), ArgType::Float);
+  spec.min = min;
+  spec.max = max;
+  return spec;
+}
+ArgSpec BoolArg(std::string name) { return Shape(std::move(name), ArgType::Bool); }
+ArgSpec SceneArg() { return Shape("SCENE", ArgType::Scene); }
+ArgSpec ChoiceArg(std::string name, std::vector<std::string> choices) {
+  ArgSpec spec = Shape(std::move(name), ArgType::Choice);
+  spec.choices = std::move(choices);
+  return spec;
+}
+ArgSpec Optional(ArgSpec spec) {
+  spec.optional = true;
+  return spec;
+}
+ArgSpec Rest(ArgSpec spec) {
+  spec.rest = true;
+  return spec;
+}
+// A tolerance for float comparisons; see Near().
+ArgSpec ToleranceArg() { return Optional(FloatArg("TOLERANCE", 0)); }
+
+constexpr double kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr double kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr double kFloatMax = std::numeric_limits<float>::max();
+
+// ---------------------------------------------------------------------------------------------------
+// Helpers shared by the commands
+// ---------------------------------------------------------------------------------------------------
+std::string Quoted(const std::string& text) { return JsonWriter::Quote(text); }
+
+/// Floats compare within the tolerance given in the script, else within 1e-5 (relative above 1), which
+/// absorbs the float rounding of stored and displayed values but nothing a game rule would change.
+bool Near(double actual, double expected, const Command& command, std::size_t toleranceIndex) {
+  double tolerance =
+      command.Has(toleranceIndex) ? command.Float(toleranceIndex) : 1e-5 * std::max(1.0, std::fabs(expected));
+  return std::fabs(actual - expected) <= tolerance;
+}
+
+std::optional<SavedEntry> FindEntry(const engine::SavedData& store, const std::string& key) {
+  if (!store.HasKey(key)) return std::nullopt;
+  for (SavedEntry& entry : store.Entries())
+    if (entry.key == key) return std::move(entry);
+  return std::nullopt;
+}
+
+/// "int 500", "float 0.5", "string \"Buck\"".
+std::string Describe(const SavedEntry& entry) {
+  switch (entry.type) {
+    case SavedType::Int: return "int " + std::to_string(entry.intValue);
+    case SavedType::Float: return "float " + JsonWriter::Number(entry.floatValue);
+    case SavedType::String: return "string " + Quoted(entry.stringValue);
+  }
+  return "?";
+}
+
+std::string Describe(const std::optional<SavedEntry>& entry) { return entry ? Describe(*entry) : "missing"; }
+
+/// The label of an object: a Text on it, else the first one below it (a button's caption).
+engine::Text& FindText(Automation& automation, const std::string& path) {
+  engine::GameObject& object = automation.FindObject(path);
+  if (auto* text = object.GetComponent<engine::Text>()) return *text;
+  if (auto* text = object.GetComponentInChildren<engine::Text>(true)) return *text;
+  throw ScriptError("object '" + path + "' has no Text component on it or below it");
+}
+
+engine::Image& FindImage(Automation& automation, const std::string& path) {
+  engine::GameObject& object = automation.FindObject(path);
+  if (auto* image = object.GetComponent<engine::Image>()) return *image;
+  throw ScriptError("object '" + path + "' has no Image component");
+}
+
+void ExpectBool(bool actual, bool expected) {
+  if (actual != expected) throw ExpectationFailed{expected ? "true" : "false", actual ? "true" : "false"};
+}
+
+std::string OperationList(const engine::OpTable& table) {
+  std::string list;
+  for (const engine::OpEntry* entry : table.All()) {
+    if (!list.empty()) list += ", ";
+    list += entry->name;
+    if (entry->kind != engine::ArgKind::None) list += std::string("(") + engine::ToString(entry->kind) + ")";
+  }
+  return list.empty() ? "none" : list;
+}
+
+void WriteOut(Automation& automation, const Command& command, std::size_t fileIndex, const std::string& text) {
+  if (!command.Has(fileIndex)) {
+    automation.out() << text;
+    return;
+  }
+  const std::string& path = command.Text(fileIndex);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (file) file << text;
+  if (!file) throw ScriptError("cannot write '" + path + "'");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The commands
+// ---------------------------------------------------------------------------------------------------
+void StoreSetInt(Automation& a, const Command& c) {
+  a.engine().store().SetInt(c.Text(0), static_cast<std::int32_t>(c.Int(1)));
+}
+void StoreSetFloat(Automation& a, const Command& c) {
+  a.engine().store().SetFloat(c.Text(0), static_cast<float>(c.Float(1)));
+}
+void StoreSetString(Automation& a, const Command& c) { a.engine().store().SetString(c.Text(0), c.Text(1)); }
+
+void StorePrint(Automation& a, const Command& c) {
+  a.out() << c.Text(0) << ": " << Describe(FindEntry(a.engine().store(), c.Text(0))) << '\n';
+}
+
+void StoreExpectInt(Automation& a, const Command& c) {
+  auto entry = FindEntry(a.engine().store(), c.Text(0));
+  auto expected = static_cast<std::int32_t>(c.Int(1));
+  if (!entry || entry->type != SavedType::Int || entry->intValue != expected)
+    throw ExpectationFailed{"int " + std::to_string(expected), Describe(entry)};
+}
+
+void StoreExpectFloat(Automation& a, const Command& c) {
+  auto entry = FindEntry(a.engine().store(), c.Text(0));
+  if (!entry || entry->type != SavedType::Float || !Near(entry->floatValue, c.Float(1), c, 2))
+    throw ExpectationFailed{"float " + FormatNumber(c.Float(1)), Describe(entry)};
+}
+
+void StoreExpectString(Automation& a, const Command& c) {
+  auto entry = FindEntry(a.engine().store(), c.Text(0));
+  if (!entry || entry->type != SavedType::String || entry->stringValue != c.Text(1))
+    throw ExpectationFailed{"string " + Quoted(c.Text(1)), Describe(entry)};
+}
+
+void StoreExpectMissing(Automation& a, const Command& c) {
+  auto entry = FindEntry(a.engine().store(), c.Text(0));
+  if (entry) throw ExpectationFailed{"missing", Describe(entry)};
+}
+
+void ClockSet(Automation& a, const Command& c) {
+  engine::LocalDateTime when;
+  engine::LocalClock::Parse(c.Text(0), when);  // checked when the script was parsed
+  a.engine().clock().Set(when, a.engine().time().unscaledTime);
+}
+
+void DeviceMemory(Automation& a, const Command& c) {
+  a.engine().device().systemMemorySize = static_cast<int>(c.Int(0));
+}
+
+void Network(Automation& a, const Command& c) {
+  using engine::NetworkReachability;
+  const std::string& kind = c.Text(0);
+  a.engine().application().internetReachability = kind == "none" ? NetworkReachability::NotReachable
+                                                  : kind == "carrier"
+                                                      ? NetworkReachability::ReachableViaCarrierDataNetwork
+                                                      : NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+void Seed(Automation& a, const Command& c) { a.engine().random().Seed(static_cast<std::uint64_t>(c.Int(0))); }
+
+void Screen(Automation& a, const Command& c) {
+  a.engine().device().screen.width = static_cast<int>(c.Int(0));
+  a.engine().device().screen.height = static_cast<int>(c.Int(1));
+}
+
+void SceneLoad(Automation& a, const Command& c) { a.engine().LoadSceneNow(c.Text(0)); }
+void SceneQueue(Automation& a, const Command& c) { a.engine().LoadScene(c.Text(0)); }
+void ScenePrint(Automation& a, const Command&) { a.out() << "scene: " << a.engine().activeSceneName() << '\n'; }
+void SceneExpect(Automation& a, const Command& c) {
+  if (a.engine().activeSceneName() != c.Text(0)) throw ExpectationFailed{c.Text(0), a.engine().activeSceneName()};
+}
+
+void Frames(Automation& a, const Command& c) { a.engine().RunFrames(static_cast<int>(c.Int(0)), a.step()); }
+void Seconds(Automation& a, const Command& c) { a.engine().RunSeconds(c.Float(0), a.step()); }
+void Step(Automation& a, const Command& c) { a.SetStep(c.Float(0)); }
+
+void TimescalePrint(Automation& a, const Command&) {
+  a.out() << "timescale: " << FormatNumber(a.engine().time().timeScale) << '\n';
+}
+void TimescaleExpect(Automation& a, const Command& c) {
+  double actual = a.engine().time().timeScale;
+  if (!Near(actual, c.Float(0), c, 1)) throw ExpectationFailed{FormatNumber(c.Float(0)), FormatNumber(actual)};
+}
+
+void Tap(Automation& a, const Command& c) {
+  engine::GameObject& object = a.FindObject(c.Text(0));
+  std::string why;
+  if (!a.engine().eventSystem().Tap(object, &why))
+    throw ScriptError("the tap did not reach '" + c.Text(0) + "': " + (why.empty() ? "no reason given" : why));
+}
+
+void Call(Automation& a, const Command& c) {
+  const std::string& className = c.Text(1);
+  const std::string& operation = c.Text(2);
+  engine::Component& component = a.FindComponent(c.Text(0), className);
+  const engine::OpEntry* entry = component.Operations().Find(operation);
+  if (!entry)
+    throw ScriptError(className + " has no operation '" + operation +
+                      "' (it has: " + OperationList(component.Operations()) + ")");
+  std::string signature = className + "." + entry->name;
+  if (entry->kind == engine::ArgKind::None && c.Has(3)) throw ScriptError(signature + " takes no argument");
+  if (entry->kind != engine::ArgKind::None && !c.Has(3))
+    throw ScriptError(signature + " takes " + engine::ToString(entry->kind) + " argument");
+  engine::OpArg argument;
+  if (c.Has(3) && !engine::ConvertArg(engine::OpArg(c.Text(3)), entry->kind, argument))
+    throw ScriptError(signature + " takes " + engine::ToString(entry->kind) + " argument, got '" + c.Text(3) + "'");
+  if (entry->routine && !component.gameObject().activeInHierarchy())
+    throw ScriptError(signature + " starts a routine, which cannot run on the inactive object '" +
+                      component.gameObject().Path() + "'");
+  if (!a.engine().CallOperation(component, entry->name, argument))
+    throw ScriptError(signature + " could not be called");
+}
+
+void TextPrint(Automation& a, const Command& c) {
+  a.out() << c.Text(0) << ": " << Quoted(FindText(a, c.Text(0)).text) << '\n';
+}
+void TextExpect(Automation& a, const Command& c) {
+  const std::string& actual = FindText(a, c.Text(0)).text;
+  if (actual != c.Text(1)) throw ExpectationFailed{Quoted(c.Text(1)), Quoted(actual)};
+}
+
+void ActivePrint(Automation& a, const Command& c) {
+  a.out() << c.Text(0) << " active: " << (a.FindObject(c.Text(0)).activeInHierarchy() ? "true" : "false") << '\n';
+}
+void ActiveExpect(Automation& a, const Command& c) {
+  ExpectBool(a.FindObject(c.Text(0)).activeInHierarchy(), c.Bool(1));
+}
+void ActiveSelfPrint(Automation& a, const Command& c) {
+  a.out() << c.Text(0) << " activeself: " << (a.FindObject(c.Text(0)).activeSelf() ? "true" : "false") << '\n';
+}
+void ActiveSelfExpect(Automation& a, const Command& c) { ExpectBool(a.FindObject(c.Text(0)).activeSelf(), c.Bool(1)); }
+
+void FillPrint(Automation& a, const Command& c) {
+  a.out() << c.Text(0) << " fill: " << JsonWriter::Number(FindImage(a, c.Text(0)).fillAmount()) << '\n';
+}
+void FillExpect(Automation& a, const Command& c) {
+  float actual = FindImage(a, c.Text(0)).fillAmount();
+  if (!Near(actual, c.Float(1), c, 2)) throw ExpectationFailed{FormatNumber(c.Float(1)), JsonWriter::Number(actual)};
+}
+
+void LogExpect(Automation& a, const Command& c) {
+  if (a.engine().log().Contains(c.Text(0))) return;
+  std::size_t lines = a.engine().log().Recorded().size();
+  throw ExpectationFailed{"a log line containing " + Quoted(c.Text(0)),
+                          "none of the " + std::to_string(lines) + " recorded lines"};
+}
+
+void DumpScene(Automation& a, const Command& c) { WriteOut(a, c, 0, SceneJson(a.engine())); }
+void DumpStore(Automation& a, const Command& c) { WriteOut(a, c, 0, StoreJson(a.engine().store())); }
+
+void Print(Automation& a, const Command& c) { a.out() << (c.Has(0) ? c.Text(0) : std::string()) << '\n'; }
+
+std::vector<CommandSpec> BuildTable() {
+  // Commands that prepare the world before the first frame do not start the first scene.
+  constexpr bool kSetup = false;
+  constexpr bool kInScene = true;
+  return {
+      {"store set int", {TextArg("KEY"), IntArg("VALUE", kInt32Min, kInt32Max)}, "store an int", kSetup, StoreSetInt},
+      {"store set float",
+       {TextArg("KEY"), FloatArg("VALUE", -kFloatMax, kFloatMax)},
+       "store a float",
+       kSetup,
+       StoreSetFloat},
+      {"store set string", {TextArg("KEY"), TextArg("VALUE")}, "store a string", kSetup, StoreSetString},
+      {"store print", {TextArg("KEY")}, "print a key's type and value", kSetup, StorePrint},
+      {"store expect int",
+       {TextArg("KEY"), IntArg("VALUE", kInt32Min, kInt32Max)},
+       "expect a key to hold this int",
+       kSetup,
+       StoreExpectInt},
+      {"store expect float",
+       {TextArg("KEY"), FloatArg("VALUE"), ToleranceArg()},
+       "expect a key to hold this float",
+       kSetup,
+       StoreExpectFloat},
+      {"store expect string",
+       {TextArg("KEY"), TextArg("VALUE")},
+       "expect a key to hold this string",
+       kSetup,
+       StoreExpectString},
+      {"store expect missing", {TextArg("KEY")}, "expect a key not to be stored", kSetup, StoreExpectMissing},
+      {"clock set", {Shape("WHEN", ArgType::DateTime)}, "set the local clock (\"YYYY-MM-DD HH:MM[:SS]\")", kSetup, ClockSet},
+      {"device memory", {IntArg("MB", 1, 1 << 20)}, "set the device's memory size in MB", kSetup, DeviceMemory},
+      {"network", {ChoiceArg("KIND", {"none", "carrier", "wifi"})}, "set the network reachability", kSetup, Network},
+      {"seed",
+       {IntArg("N", 0, static_cast<double>(std::numeric_limits<std::int64_t>::max()))},
+       "seed the random source",
+       kSetup,
+       Seed},
+      {"screen",
+       {IntArg("WIDTH", 1, 16384), IntArg("HEIGHT", 1, 16384)},
+       "set the screen size in pixels",
+       kSetup,
+       Screen},
+      {"scene load", {SceneArg()}, "load a scene at once, as a fresh start of it", kSetup, SceneLoad},
+      {"scene queue", {SceneArg()}, "ask for a scene load, done at the end of the next frame", kInScene, SceneQueue},
+      {"scene print", {}, "print the active scene's name", kInScene, ScenePrint},
+      {"scene expect", {SceneArg()}, "expect the active scene", kInScene, SceneExpect},
+      {"frames", {IntArg("N", 0, 1e7)}, "run N frames of the fixed step", kInScene, Frames},
+      {"seconds",
+       {FloatArg("SECONDS", 0, 1e6)},
+       "run frames of the fixed step for this much real time",
+       kInScene,
+       Seconds},
+      {"step", {FloatArg("SECONDS", 1e-4, 1)}, "change the fixed step of frames and seconds", kSetup, Step},
+      {"timescale print", {}, "print the time scale", kSetup, TimescalePrint},
+      {"timescale expect", {FloatArg("VALUE"), ToleranceArg()}, "expect the time scale", kSetup, TimescaleExpect},
+      {"tap", {TextArg("PATH")}, "tap the object at PATH through the pointer path", kInScene, Tap},
+      {"call",
+       {TextArg("PATH"), TextArg("CLASS"), TextArg("OPERATION"), Optional(TextArg("ARG"))},
+       "call a component operation (PATH * finds the first live component of CLASS)",
+       kInScene,
+       Call},
+      {"text print", {TextArg("PATH")}, "print a label's text", kInScene, TextPrint},
+      {"text expect", {TextArg("PATH"), TextArg("TEXT")}, "expect a label's text", kInScene, TextExpect},
+      {"active print", {TextArg("PATH")}, "print whether an object is active in the hierarchy", kInScene, ActivePrint},
+      {"active expect",
+       {TextArg("PATH"), BoolArg("BOOL")},
+       "expect an object's active state in the hierarchy",
+       kInScene,
+       ActiveExpect},
+      {"activeself print", {TextArg("PATH")}, "print an object's own active flag", kInScene, ActiveSelfPrint},
+      {"activeself expect",
+       {TextArg("PATH"), BoolArg("BOOL")},
+       "expect an object's own active flag",
+       kInScene,
+       ActiveSelfExpect},
+      {"fill print", {TextArg("PATH")}, "print an image's fill fraction", kInScene, FillPrint},
+      {"fill expect",
+       {TextArg("PATH"), FloatArg("VALUE"), ToleranceArg()},
+       "expect an image's fill fraction",
+       kInScene,
+       FillExpect},
+      {"log expect", {TextArg("TEXT")}, "expect a recorded log line containing TEXT", kSetup, LogExpect},
+      {"dump scene",
+       {Optional(TextArg("FILE"))},
+       "write the object tree as JSON (to FILE or stdout)",
+       kInScene,
+       DumpScene},
+      {"dump store",
+       {Optional(TextArg("FILE"))},
+       "write every stored key as JSON (to FILE or stdout)",
+       kSetup,
+       DumpStore},
+      {"print", {Optional(Rest(TextArg("TEXT")))}, "print the text", kSetup, Print},
+  };
+}
+
+}  // namespace
+
+const std::vector<CommandSpec>& CommandTable() {
+  static const std::vector<CommandSpec> table = BuildTable();
+  return table;
+}
+
+}  // namespace headless

@@ -1,0 +1,160 @@
+#include "app/headless/RunnerOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "app/headless/CommandTable.h"
+
+namespace headless {
+
+namespace {
+
+template <class T>
+bool ParseWhole(std::string_view text, T& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSeconds(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, const char* const* argv, RunnerOptions& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::optional<std::string> inlineValue;
+    if (arg.rfind("--", 0) == 0) {
+      if (auto equals = arg.find('='); equals != std::string::npos) {
+        inlineValue = arg.substr(equals + 1);
+        arg.resize(equals);
+      }
+    }
+    auto flag = [&]() {
+      if (!inlineValue) return true;
+      error = "option " + arg + " takes no value";
+      return false;
+    };
+    auto value = [&](std::string& out) {
+      if (inlineValue) {
+        out = *inlineValue;
+        return true;
+      }
+      if (i + 1 >= argc) {
+        error = "option " + arg + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--help" || arg == "-h") {
+      if (!flag()) return false;
+      options.help = true;
+    } else if (arg == "--script") {
+      if (!value(text)) return false;
+      if (text.empty()) {
+        error = "--script needs a file name";
+        return false;
+      }
+      options.scriptPath = text;
+    } else if (arg == "--frames") {
+      int frames = 0;
+      if (!value(text)) return false;
+      if (!ParseWhole(text, frames) || frames < 0) {
+        error = "--frames needs a whole number of frames (0 or more), got '" + text + "'";
+        return false;
+      }
+      options.frames = frames;
+    } else if (arg == "--step") {
+      if (!value(text)) return false;
+      if (!ParseSeconds(text, options.step) || options.step < 1e-4 || options.step > 1) {
+        error = "--step needs seconds between 0.0001 and 1, got '" + text + "'";
+        return false;
+      }
+    } else if (arg == "--seed") {
+      if (!value(text)) return false;
+      if (!ParseWhole(text, options.seed)) {
+        error = "--seed needs a whole number (0 or more), got '" + text + "'";
+        return false;
+      }
+    } else if (arg == "--data-dir") {
+      if (!value(text)) return false;
+      if (text.empty()) {
+        error = "--data-dir needs a folder";
+        return false;
+      }
+      options.dataDir = text;
+    } else if (arg == "--memory-store") {
+      if (!flag()) return false;
+      options.memoryStore = true;
+    } else if (arg == "--scene") {
+      if (!value(text)) return false;
+      options.scene = text;
+    } else if (arg == "--quiet") {
+      if (!flag()) return false;
+      options.logEcho = LogEcho::Quiet;
+    } else if (arg == "--verbose") {
+      if (!flag()) return false;
+      options.logEcho = LogEcho::Verbose;
+    } else {
+      error = "unknown option '" + arg + "'";
+      return false;
+    }
+  }
+  if (options.memoryStore && !options.dataDir.empty()) {
+    error = "--memory-store and --data-dir exclude each other";
+    return false;
+  }
+  return true;
+}
+
+std::string UsageText() {
+  std::string text =
+      "Usage: hunt-headless [options]\n"
+      "Runs the game without a window: an automation script, or a number of frames.\n"
+      "\n"
+      "Options:\n"
+      "  --script FILE     run an automation script (see docs/automation.md)\n"
+      "  --frames N        run N frames and print a summary (after the script, if both are given)\n"
+      "  --step SECONDS    the fixed frame step (default 1/60)\n"
+      "  --seed N          seed of the random source (default 1)\n"
+      "  --data-dir DIR    the app folder; the store lives in DIR/prefs\n"
+      "                    (default $XDG_DATA_HOME/<app id>/, else ~/.local/share/<app id>/)\n"
+      "  --memory-store    keep the store in memory; no files are written\n"
+      "  --scene NAME      the first scene (default Launch)\n"
+      "  --quiet           echo no log lines\n"
+      "  --verbose         echo every log line and each script command as it runs\n"
+      "                    (by default warnings and errors go to stderr)\n"
+      "  --help            this text\n"
+      "\n"
+      "Exit status: 0 success, 1 a failed expectation, 2 a script error or a bad command line.\n"
+      "\n"
+      "Script commands:\n";
+  for (const CommandSpec& spec : CommandTable()) {
+    std::string usage = "  " + spec.Usage();
+    if (usage.size() < 44)
+      usage.resize(44, ' ');
+    else
+      usage += "\n" + std::string(44, ' ');
+    text += usage + spec.summary + "\n";
+  }
+  return text;
+}
+
+std::filesystem::path DefaultDataDir(const std::string& appId) {
+  // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && std::filesystem::path(xdg).is_absolute())
+    return std::filesystem::path(xdg) / appId;
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / appId;
+  return {};
+}
+
+}  // namespace headless

@@ -1,0 +1,90 @@
+// hunt-headless: the game without a window. Parses the options, builds the engine with the game's
+// scenes, and runs an automation script or a number of frames.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/headless/Automation.h"
+#include "app/headless/RunnerOptions.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::cerr << "hunt-headless: " << message << '\n';
+  return headless::kExitError;
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream buffer;
+  buffer << file.rdbuf();
+  text = buffer.str();
+  return !file.bad();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  headless::RunnerOptions options;
+  std::string error;
+  if (!headless::ParseCommandLine(argc, argv, options, error)) return Fail(error + " (see --help)");
+  if (options.help) {
+    std::cout << headless::UsageText();
+    return headless::kExitOk;
+  }
+  if (options.scriptPath.empty() && !options.frames) return Fail("nothing to do: give --script FILE or --frames N");
+
+  std::string script;
+  if (!options.scriptPath.empty() && !ReadFile(options.scriptPath, script))
+    return Fail("cannot read the script '" + options.scriptPath + "'");
+
+  engine::EngineOptions engineOptions;
+  engineOptions.memoryStore = options.memoryStore;
+  engineOptions.seed = options.seed;
+  if (!options.memoryStore) {
+    engineOptions.appFolder =
+        options.dataDir.empty() ? headless::DefaultDataDir(engine::Application().identifier) : options.dataDir;
+    if (engineOptions.appFolder.empty())
+      return Fail("no data folder: neither XDG_DATA_HOME nor HOME is set; give --data-dir DIR or --memory-store");
+  }
+
+  engine::Engine engine(engineOptions);
+  if (options.logEcho != headless::LogEcho::Quiet) {
+    bool everything = options.logEcho == headless::LogEcho::Verbose;
+    engine.log().AddSink([everything](const engine::LogLine& line) {
+      if (everything || line.level != engine::LogLevel::Info)
+        std::cerr << '[' << engine::ToString(line.level) << "] " << line.text << '\n';
+    });
+  }
+  scenes::RegisterGameScenes(engine);
+  if (engine.SceneIndex(options.scene) < 0) return Fail("no scene '" + options.scene + "' in the build list");
+
+  headless::AutomationOptions automationOptions;
+  automationOptions.firstScene = options.scene;
+  automationOptions.step = options.step;
+  if (options.logEcho == headless::LogEcho::Verbose) automationOptions.echo = &std::cerr;
+  headless::Automation automation(engine, std::cout, automationOptions);
+
+  if (!options.scriptPath.empty()) {
+    headless::RunResult result = automation.RunScript(script, options.scriptPath);
+    std::cout.flush();
+    if (!result.ok()) {
+      std::cerr << result.message << '\n';
+      return result.exitCode;
+    }
+  }
+  if (options.frames) {
+    try {
+      automation.StartFirstScene();
+      engine.RunFrames(*options.frames, automation.step());
+    } catch (const std::exception& e) {
+      engine.store().SetFrozen(true);
+      return Fail(std::string("stopped: ") + e.what());
+    }
+    std::cout << "scene: " << engine.activeSceneName() << ", frames: " << engine.time().frameCount
+              << ", store keys: " << engine.store().Entries().size() << '\n';
+  }
+  return headless::kExitOk;
+}

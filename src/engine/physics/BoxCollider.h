@@ -1,0 +1,17 @@
+#pragma once
+// A box collider.
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+/// A box of `size` around the centre, turned and scaled with its object (an oriented box in world space).
+class BoxCollider : public Collider {
+  HG_COMPONENT(BoxCollider)
+
+  /// Edge lengths in the object's local space, before its scale.
+  Vec3 size = Vec3::One();
+
+  ColliderShape WorldShape() const override;
+};
+
+}  // namespace engine

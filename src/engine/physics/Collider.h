@@ -1,0 +1,39 @@
+#pragma once
+// The base of 3D colliders: a solid or trigger volume on a scene object.
+#include "engine/physics/Geometry.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class PhysicsBody;
+
+/// A volume the physics world knows while it is enabled on an active object: ray casts and sphere overlaps find
+/// it, and a pair where at least one side is a trigger hears OnTriggerEnter/Stay/Exit. The world shape follows
+/// the object's world position, rotation and scale, read afresh on every step and query.
+class Collider : public Component {
+  HG_COMPONENT(Collider)
+
+  /// A trigger reports contacts and blocks nothing; ray casts and overlaps skip it unless their filter asks.
+  bool isTrigger = false;
+  /// Offset of the shape's centre from the object's pivot, in the object's local space (scaled with it).
+  Vec3 center;
+
+  /// The solid in world space.
+  virtual ColliderShape WorldShape() const = 0;
+  /// World-space box around the shape.
+  Aabb Bounds() const { return WorldShape().Bounds(); }
+  /// The point of the shape nearest to a world point (the point itself when inside).
+  Vec3 ClosestPoint(Vec3 worldPoint) const { return WorldShape().ClosestPoint(worldPoint); }
+  /// The body this collider moves with: a PhysicsBody on its object or on the nearest ancestor; null when none.
+  PhysicsBody* attachedBody() const;
+
+  // Joining and leaving the physics world; leaving ends its contacts at once.
+  void OnEnable() final;
+  void OnDisable() final;
+
+ protected:
+  /// The shape centre in world space: the object's placement applied to `center`.
+  Vec3 WorldCenter() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,498 @@
+// The automation interpreter on a small scene of its own: parse errors, run-time errors, failed
+// expectations, calls, taps, time, dumps and the store on disk.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "app/JsonReader.h"
+#include "app/headless/Automation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+using headless::Automation;
+using headless::AutomationOptions;
+using headless::RunResult;
+
+namespace {
+
+/// The scene's logic: operations of every argument kind, and what it saw.
+class Probe : public Component {
+  HG_COMPONENT(Probe)
+
+ public:
+  int pokes = 0;
+  int lastInt = 0;
+  float lastFloat = 0;
+  std::string lastString;
+  int coinsAtAwake = -1;
+
+  void Awake() override { coinsAtAwake = engine().store().GetInt("Coins", -1); }
+  void Poke() { ++pokes; }
+  void SetCount(int value) { lastInt = value; }
+  void SetRatio(float value) { lastFloat = value; }
+  void SetName(const std::string& value) { lastString = value; }
+  void Pause() { engine().time().timeScale = 0; }
+};
+
+const OpTable& Probe::StaticOperations() {
+  static const OpTable table = MakeOps<Probe>({{"Poke", &Probe::Poke},
+                                               {"SetCount", &Probe::SetCount},
+                                               {"SetRatio", &Probe::SetRatio},
+                                               {"SetName", &Probe::SetName},
+                                               {"Pause", &Probe::Pause}});
+  return table;
+}
+
+const std::string kTitle = "Hunter \"Moss\" says:\n\\o/ \xc3\xa9";
+
+GameObject& MakeRect(Scene& scene, const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
+  GameObject& object = scene.CreateObject(name, parent);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.anchoredPosition = position;
+  rect.sizeDelta = size;
+  return object;
+}
+
+Button& MakeButton(Scene& scene, const std::string& name, GameObject* parent, Vec2 position, Probe& probe) {
+  GameObject& object = MakeRect(scene, name, parent, position, {200, 80});
+  object.AddComponent<Image>();
+  auto& button = object.AddComponent<Button>();
+  button.onClick.push_back({Ref<Component>(probe), "Poke", {}});
+  return button;
+}
+
+// Canvas: Title, PlayBtn (with a Label), CoveredBtn under Cover, LockedBtn, Panel (inactive) with
+// InnerBtn, and a Bar filled to a quarter. Logic holds the Probe.
+void BuildTestScene(Scene& scene) {
+  Probe& probe = scene.CreateObject("Logic").AddComponent<Probe>();
+  GameObject& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  canvas.AddComponent<RectTransform>();
+
+  MakeRect(scene, "Title", &canvas, {0, 250}, {600, 60}).AddComponent<Text>().text = kTitle;
+  Button& play = MakeButton(scene, "PlayBtn", &canvas, {0, 0}, probe);
+  MakeRect(scene, "Label", &play.gameObject(), {0, 0}, {200, 80}).AddComponent<Text>().text = "PLAY";
+  MakeButton(scene, "CoveredBtn", &canvas, {0, -150}, probe);
+  MakeRect(scene, "Cover", &canvas, {0, -150}, {400, 200}).AddComponent<Image>();
+  MakeButton(scene, "LockedBtn", &canvas, {400, 0}, probe).interactable = false;
+  GameObject& panel = MakeRect(scene, "Panel", &canvas, {-400, 0}, {300, 300});
+  MakeButton(scene, "InnerBtn", &panel, {0, 0}, probe);
+  panel.SetActive(false);
+  auto& bar = MakeRect(scene, "Bar", &canvas, {0, 320}, {300, 20}).AddComponent<Image>();
+  bar.type = Image::Type::Filled;
+  bar.SetFillAmount(0.25f);
+}
+
+void AddTestScenes(Engine& engine) {
+  engine.AddScene({"Test", BuildTestScene});
+  engine.AddScene({"Other", [](Scene& scene) { scene.CreateObject("OtherRoot"); }});
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::filesystem::path FreshTempDir(const std::string& name) {
+  const char* base = std::getenv("HG_TEST_TMP");
+  std::filesystem::path dir = (base && *base) ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
+  dir /= "app_" + name + "_" + std::to_string(::getpid());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+class AutomationTest : public ::testing::Test {
+ protected:
+  AutomationTest() { AddTestScenes(engine); }
+
+  RunResult Run(const std::string& script) {
+    Automation automation(engine, out, AutomationOptions{"Test"});
+    return automation.RunScript(script, "t.hunt");
+  }
+  Probe& probe() {
+    Probe* found = engine.FindObjectOfType<Probe>(true);
+    if (!found) throw std::runtime_error("the test scene is not loaded");
+    return *found;
+  }
+  testjson::Value ParseOut() {
+    testjson::Value value;
+    std::string error;
+    EXPECT_TRUE(testjson::Parse(out.str(), value, error)) << error << "\n" << out.str();
+    out.str("");
+    return value;
+  }
+
+  Engine engine;
+  std::ostringstream out;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Parse errors
+// ---------------------------------------------------------------------------------------------------
+TEST_F(AutomationTest, ParseErrorsStopTheScriptBeforeAnythingRuns) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"shoot Deer", "unknown command 'shoot'"},
+      {"store set int Coins", "wrong number of arguments for 'store set int': got 1, usage: store set int KEY VALUE"},
+      {"frames 1.5", "bad number '1.5' for N"},
+      {"seconds soon", "bad number 'soon'"},
+      {"print \"unfinished", "unterminated string"},
+  };
+  for (const auto& [line, problem] : cases) {
+    RunResult result = Run("store set int Before 1\nframes 3\n\n" + line + "\nstore set int After 2\n");
+    EXPECT_EQ(result.exitCode, headless::kExitError) << line;
+    EXPECT_EQ(result.message.rfind("t.hunt:4: ", 0), 0u) << result.message;
+    EXPECT_TRUE(Contains(result.message, problem)) << result.message;
+    EXPECT_FALSE(engine.store().HasKey("Before")) << "nothing may run after a parse error";
+    EXPECT_EQ(engine.time().frameCount, 0);
+    EXPECT_LT(engine.activeScene().buildIndex(), 0) << "the first scene must not start";
+  }
+}
+
+TEST_F(AutomationTest, EveryBadLineIsListed) {
+  RunResult result = Run("frames x\nprint fine\nnetwork lan\n");
+  EXPECT_EQ(result.exitCode, headless::kExitError);
+  EXPECT_TRUE(Contains(result.message, "t.hunt:1: bad number 'x'")) << result.message;
+  EXPECT_TRUE(Contains(result.message, "t.hunt:3: KIND must be one of none, carrier, wifi")) << result.message;
+  EXPECT_FALSE(Contains(result.message, "t.hunt:2")) << result.message;
+  EXPECT_EQ(out.str(), "");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Run-time errors
+// ---------------------------------------------------------------------------------------------------
+TEST_F(AutomationTest, RunTimeErrorsStopTheScriptAndFreezeTheStore) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"tap Canvas/Nope", "no object 'Canvas/Nope' in the scene 'Test'"},
+      {"text print Nowhere", "no object 'Nowhere'"},
+      {"call Logic Missing Poke", "object 'Logic' has no Missing component (it has: Probe)"},
+      {"call Logic Probe Jump", "Probe has no operation 'Jump' (it has: Poke, SetCount(int), SetRatio(float)"},
+      {"call Logic Probe SetCount abc", "Probe.SetCount takes int argument, got 'abc'"},
+      {"call Logic Probe SetRatio 1.5.2", "Probe.SetRatio takes float argument, got '1.5.2'"},
+      {"call Logic Probe SetCount", "Probe.SetCount takes int argument"},
+      {"call Logic Probe Poke 3", "Probe.Poke takes no argument"},
+      {"call * Nobody Poke", "no live Nobody in the scene 'Test'"},
+      {"call Canvas/Panel/InnerBtn Image Poke", "Image has no operation 'Poke'"},
+      {"text print Logic", "object 'Logic' has no Text component on it or below it"},
+      {"fill print Canvas/Title", "object 'Canvas/Title' has no Image component"},
+  };
+  for (const auto& [line, problem] : cases) {
+    Engine fresh;
+    AddTestScenes(fresh);
+    Automation automation(fresh, out, AutomationOptions{"Test"});
+    RunResult result = automation.RunScript("store set int A 1\n" + line + "\nstore set int B 2\n", "t.hunt");
+    EXPECT_EQ(result.exitCode, headless::kExitError) << line;
+    EXPECT_TRUE(Contains(result.message, "t.hunt:2: " + line + ": ")) << result.message;
+    EXPECT_TRUE(Contains(result.message, problem)) << result.message;
+    EXPECT_EQ(fresh.store().GetInt("A"), 1);
+    EXPECT_FALSE(fresh.store().HasKey("B")) << line << ": the script must stop at the error";
+    fresh.store().SetInt("Late", 3);
+    EXPECT_FALSE(fresh.store().HasKey("Late")) << line << ": the store must be frozen after an error";
+    EXPECT_TRUE(fresh.log().Contains("Automation stopped: ")) << line;
+    EXPECT_EQ(fresh.FindObjectOfType<Probe>()->pokes, 0) << line;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Expectations
+// ---------------------------------------------------------------------------------------------------
+TEST_F(AutomationTest, ExpectationsThatHoldPass) {
+  RunResult result =
+      Run("store set int Coins 500\n"
+          "store expect int Coins 500\n"
+          "store set float Volume 0.1\n"
+          "store expect float Volume 0.1\n"
+          "store expect float Volume 0.12 0.05\n"
+          "store set string Name \"Old \\\"Moss\\\"\"\n"
+          "store expect string Name \"Old \\\"Moss\\\"\"\n"
+          "store expect missing Nope\n"
+          "text expect Canvas/PlayBtn PLAY\n"
+          "text expect Canvas/Title \"Hunter \\\"Moss\\\" says:\\n\\\\o/ \xc3\xa9\"\n"
+          "active expect Canvas/Panel false\n"
+          "active expect Canvas/Panel/InnerBtn false\n"
+          "activeself expect Canvas/Panel/InnerBtn true\n"
+          "fill expect Canvas/Bar 0.25\n"
+          "scene expect Test\n"
+          "timescale expect 1\n"
+          "log expect \"Scene loaded: Test\"\n");
+  EXPECT_TRUE(result.ok()) << result.message;
+}
+
+struct FailCase {
+  std::string script;  // the last line is the failing expectation
+  std::string expected;
+  std::string actual;
+};
+
+TEST_F(AutomationTest, AFailedExpectationShowsTheLineAndBothValues) {
+  const FailCase cases[] = {
+      {"store set int Coins 450\nstore expect int Coins 500", "int 500", "int 450"},
+      {"store set float Coins 2.5\nstore expect int Coins 2", "int 2", "float 2.5"},
+      {"store set float F 0.5\nstore expect float F 0.6 0.05", "float 0.6", "float 0.5"},
+      {"store expect string Name Buck", "string \"Buck\"", "missing"},
+      {"store set string Name \"a\\\"b\"\nstore expect missing Name", "missing", "string \"a\\\"b\""},
+      {"text expect Canvas/PlayBtn STOP", "\"STOP\"", "\"PLAY\""},
+      {"active expect Canvas/Panel true", "true", "false"},
+      {"activeself expect Canvas/Panel/InnerBtn false", "false", "true"},
+      {"fill expect Canvas/Bar 0.5", "0.5", "0.25"},
+      {"scene expect Other", "Other", "Test"},
+      {"call * Probe Pause\ntimescale expect 1", "1", "0"},
+      {"log expect \"never written\"", "a log line containing \"never written\"", "none of the"},
+  };
+  for (const FailCase& c : cases) {
+    Engine fresh;
+    AddTestScenes(fresh);
+    Automation automation(fresh, out, AutomationOptions{"Test"});
+    RunResult result = automation.RunScript(c.script + "\nstore set int After 1\n", "t.hunt");
+    std::string lastLine = c.script.substr(c.script.rfind('\n') + 1);
+    int lineNumber = 1 + static_cast<int>(std::count(c.script.begin(), c.script.end(), '\n'));
+    EXPECT_EQ(result.exitCode, headless::kExitFailed) << c.script << "\n" << result.message;
+    EXPECT_TRUE(Contains(result.message, "t.hunt:" + std::to_string(lineNumber) + ": expectation failed: " + lastLine))
+        << result.message;
+    EXPECT_TRUE(Contains(result.message, "expected: " + c.expected)) << result.message;
+    EXPECT_TRUE(Contains(result.message, "actual:   " + c.actual)) << result.message;
+    EXPECT_FALSE(fresh.store().HasKey("After")) << "the script stops at a failed expectation";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Calls and taps
+// ---------------------------------------------------------------------------------------------------
+TEST_F(AutomationTest, CallConvertsTheArgumentToTheOperationsKind) {
+  struct CallCase {
+    std::string line;
+    std::function<bool(const Probe&)> reached;
+  };
+  const CallCase cases[] = {
+      {"call Logic Probe SetCount 42", [](const Probe& p) { return p.lastInt == 42; }},
+      {"call Logic Probe SetCount \"-7\"", [](const Probe& p) { return p.lastInt == -7; }},
+      {"call Logic Probe SetRatio 0.5", [](const Probe& p) { return p.lastFloat == 0.5f; }},
+      {"call Logic Probe SetRatio 3", [](const Probe& p) { return p.lastFloat == 3.0f; }},
+      {"call Logic Probe SetName \"two words\"", [](const Probe& p) { return p.lastString == "two words"; }},
+      {"call Logic Probe SetName 12", [](const Probe& p) { return p.lastString == "12"; }},
+      {"call * Probe Poke", [](const Probe& p) { return p.pokes == 1; }},
+  };
+  for (const CallCase& c : cases) {
+    RunResult result = Run(c.line);
+    ASSERT_TRUE(result.ok()) << result.message;
+    EXPECT_TRUE(c.reached(probe())) << c.line;
+  }
+}
+
+TEST_F(AutomationTest, CallStarFindsOnlyALiveComponent) {
+  // The only Probe is switched off: the star form must not pick it, the path form still reaches it.
+  ASSERT_TRUE(Run("frames 1").ok());
+  probe().SetEnabled(false);
+  RunResult result = Run("call * Probe Poke");
+  EXPECT_EQ(result.exitCode, headless::kExitError);
+  EXPECT_TRUE(Contains(result.message, "no live Probe")) << result.message;
+  EXPECT_EQ(probe().pokes, 0);
+}
+
+TEST_F(AutomationTest, TapRunsTheButtonsBinding) {
+  RunResult result = Run("frames 1\ntap Canvas/PlayBtn\ntap Canvas/PlayBtn\n");
+  ASSERT_TRUE(result.ok()) << result.message;
+  EXPECT_EQ(probe().pokes, 2);
+}
+
+TEST_F(AutomationTest, ABlockedTapIsAnErrorThatSaysWhy) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Canvas/CoveredBtn", "'Canvas/Cover' is on top"},
+      {"Canvas/LockedBtn", "'Canvas/LockedBtn' is not interactable"},
+      {"Canvas/Panel/InnerBtn", "'Canvas/Panel/InnerBtn' is inactive"},
+  };
+  for (const auto& [target, why] : cases) {
+    Engine fresh;
+    AddTestScenes(fresh);
+    Automation automation(fresh, out, AutomationOptions{"Test"});
+    RunResult result = automation.RunScript("frames 1\ntap " + target + "\n", "t.hunt");
+    EXPECT_EQ(result.exitCode, headless::kExitError) << target;
+    EXPECT_TRUE(
+        Contains(result.message, "t.hunt:2: tap " + target + ": the tap did not reach '" + target + "': " + why))
+        << result.message;
+    EXPECT_EQ(fresh.FindObjectOfType<Probe>()->pokes, 0) << target;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Time and scenes
+// ---------------------------------------------------------------------------------------------------
+TEST_F(AutomationTest, FramesSecondsAndStepAdvanceTime) {
+  ASSERT_TRUE(Run("frames 30").ok());
+  EXPECT_EQ(engine.time().frameCount, 30);
+  EXPECT_NEAR(engine.time().unscaledTime, 0.5, 1e-9);
+
+  ASSERT_TRUE(Run("seconds 1.5").ok());
+  EXPECT_EQ(engine.time().frameCount, 120);
+  EXPECT_NEAR(engine.time().time, 2.0, 1e-9);
+
+  Automation stepped(engine, out, AutomationOptions{"Test"});
+  ASSERT_TRUE(stepped.RunScript("step 0.05\nframes 4\nseconds 0.5").ok());
+  EXPECT_EQ(engine.time().frameCount, 134);
+  EXPECT_NEAR(engine.time().unscaledTime, 2.7, 1e-9);
+  EXPECT_DOUBLE_EQ(stepped.step(), 0.05);
+
+  // A paused game: real time runs on, game time does not.
+  ASSERT_TRUE(Run("call * Probe Pause\nseconds 1\ntimescale expect 0").ok());
+  EXPECT_NEAR(engine.time().unscaledTime, 3.7, 1e-9);
+  EXPECT_NEAR(engine.time().time, 2.7, 1e-9);
+}
+
+TEST_F(AutomationTest, TheFirstSceneStartsAfterTheSetupCommands) {
+  RunResult result =
+      Run("store set int Coins 77\nclock set \"2026-12-24 09:30\"\ndevice memory 1024\n"
+          "network carrier\nscreen 1920 1080\nseed 9\nframes 1\n");
+  ASSERT_TRUE(result.ok()) << result.message;
+  EXPECT_EQ(engine.activeSceneName(), "Test");
+  EXPECT_EQ(probe().coinsAtAwake, 77) << "the scene must be built after the store was set up";
+  EXPECT_EQ(engine.clock().Now().ToString(), "2026-12-24 09:30:00");
+  EXPECT_EQ(engine.device().systemMemorySize, 1024);
+  EXPECT_EQ(engine.application().internetReachability, NetworkReachability::ReachableViaCarrierDataNetwork);
+  EXPECT_EQ(engine.device().screen.width, 1920);
+  EXPECT_EQ(engine.device().screen.height, 1080);
+}
+
+TEST_F(AutomationTest, SceneLoadIsAtOnceAndSceneQueueAtTheEndOfTheNextFrame) {
+  ASSERT_TRUE(Run("scene load Other\nscene expect Other").ok());
+  EXPECT_EQ(engine.FindObjectOfType<Probe>(true), nullptr) << "the first scene must not have been built";
+
+  RunResult result =
+      Run("scene load Test\nscene queue Other\n"
+          "scene expect Test\nframes 1\nscene expect Other\n");
+  EXPECT_TRUE(result.ok()) << result.message;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Output: print and dumps
+// ---------------------------------------------------------------------------------------------------
+TEST_F(AutomationTest, PrintCommandsWriteToTheOutput) {
+  RunResult result =
+      Run("print hello   world\nprint \"two  blanks\"\nprint\nstore set int Coins 5\nstore print Coins\n"
+          "store print Nope\ntext print Canvas/PlayBtn\nactive print Canvas/Panel\nfill print Canvas/Bar\n"
+          "scene print\ntimescale print\n");
+  ASSERT_TRUE(result.ok()) << result.message;
+  EXPECT_EQ(out.str(),
+            "hello world\ntwo  blanks\n\nCoins: int 5\nNope: missing\nCanvas/PlayBtn: \"PLAY\"\n"
+            "Canvas/Panel active: false\nCanvas/Bar fill: 0.25\nscene: Test\ntimescale: 1\n");
+}
+
+TEST_F(AutomationTest, EchoShowsEachCommandBeforeItRuns) {
+  std::ostringstream echo;
+  Automation automation(engine, out, AutomationOptions{"Test", 1.0 / 60.0, &echo});
+  ASSERT_TRUE(automation.RunScript("  print a   # note\nprint b").ok());
+  EXPECT_EQ(echo.str(), "> print a   # note\n> print b\n");
+}
+
+const testjson::Value* Child(const testjson::Value& object, const std::string& name) {
+  if (const testjson::Value* children = object.Get("children"))
+    for (const testjson::Value& child : children->items)
+      if (child.Get("name")->string == name) return &child;
+  return nullptr;
+}
+
+TEST_F(AutomationTest, SceneDumpIsJsonWithTheTreeLabelsAndFills) {
+  ASSERT_TRUE(Run("frames 1\ndump scene").ok());
+  testjson::Value dump = ParseOut();
+  EXPECT_EQ(dump.Get("scene")->string, "Test");
+  EXPECT_EQ(dump.Get("frame")->number, 1);
+  const auto& roots = dump.Get("objects")->items;
+  ASSERT_EQ(roots.size(), 2u);
+  EXPECT_EQ(roots[0].Get("name")->string, "Logic");
+  EXPECT_EQ(roots[0].Get("components")->items[0].string, "Probe");
+  const testjson::Value& canvas = roots[1];
+  EXPECT_EQ(canvas.Get("tag")->string, "Untagged");
+
+  const testjson::Value* title = Child(canvas, "Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->Get("text")->string, kTitle) << "quotes, backslashes, newlines and UTF-8 must survive";
+  EXPECT_EQ(title->Get("path")->string, "Canvas/Title");
+
+  const testjson::Value* play = Child(canvas, "PlayBtn");
+  ASSERT_NE(play, nullptr);
+  std::vector<std::string> components;
+  for (const auto& c : play->Get("components")->items) components.push_back(c.string);
+  EXPECT_EQ(components, (std::vector<std::string>{"RectTransform", "Image", "Button"}));
+  EXPECT_TRUE(play->Get("interactable")->boolean);
+  EXPECT_EQ(Child(*play, "Label")->Get("text")->string, "PLAY");
+
+  EXPECT_EQ(Child(canvas, "Bar")->Get("fill")->number, 0.25);
+  EXPECT_FALSE(Child(canvas, "LockedBtn")->Get("interactable")->boolean);
+  const testjson::Value* panel = Child(canvas, "Panel");
+  EXPECT_FALSE(panel->Get("activeSelf")->boolean);
+  const testjson::Value* inner = Child(*panel, "InnerBtn");
+  EXPECT_TRUE(inner->Get("activeSelf")->boolean);
+  EXPECT_FALSE(inner->Get("activeInHierarchy")->boolean);
+  EXPECT_TRUE(dump.Get("surviving")->items.empty());
+}
+
+TEST_F(AutomationTest, StoreDumpListsEveryKeyWithTypeAndValue) {
+  std::filesystem::path file = FreshTempDir("store_dump") / "store.json";
+  ASSERT_TRUE(Run("store set string Quote \"say \\\"hi\\\"\\t\\\\\"\nstore set int Coins -5\n"
+                  "store set float Volume 0.1\ndump store\ndump store \"" +
+                  file.string() + "\"")
+                  .ok());
+  testjson::Value dump = ParseOut();
+  EXPECT_FALSE(dump.Get("frozen")->boolean);
+  const auto& keys = dump.Get("keys")->items;
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0].Get("key")->string, "Coins");
+  EXPECT_EQ(keys[0].Get("type")->string, "int");
+  EXPECT_EQ(keys[0].Get("value")->number, -5);
+  EXPECT_EQ(keys[1].Get("key")->string, "Quote");
+  EXPECT_EQ(keys[1].Get("value")->string, "say \"hi\"\t\\");
+  EXPECT_EQ(keys[2].Get("type")->string, "float");
+  EXPECT_EQ(static_cast<float>(keys[2].Get("value")->number), 0.1f);
+
+  std::ifstream written(file);
+  std::stringstream text;
+  text << written.rdbuf();
+  testjson::Value fromFile;
+  std::string error;
+  ASSERT_TRUE(testjson::Parse(text.str(), fromFile, error)) << error;
+  EXPECT_EQ(fromFile.Get("keys")->items.size(), 3u);
+
+  RunResult unwritable = Run("dump store \"" + (file / "no" / "such" / "dir.json").string() + "\"");
+  EXPECT_EQ(unwritable.exitCode, headless::kExitError);
+  EXPECT_TRUE(Contains(unwritable.message, "cannot write")) << unwritable.message;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The store on disk
+// ---------------------------------------------------------------------------------------------------
+TEST(AutomationStoreTest, StoreCommandsRoundTripThroughTheDatabase) {
+  std::filesystem::path dir = FreshTempDir("sqlite_round_trip");
+  EngineOptions options;
+  options.appFolder = dir;
+  options.memoryStore = false;
+  std::ostringstream out;
+  {
+    Engine engine(options);
+    AddTestScenes(engine);
+    Automation automation(engine, out, AutomationOptions{"Test"});
+    RunResult result = automation.RunScript(
+        "store set int Coins 2147483647\nstore set int Debt -12\nstore set float Volume 0.3\n"
+        "store set string Name \"Old \\\"Moss\\\" \\\\ caf\xc3\xa9\"\nstore set string Empty \"\"\n");
+    ASSERT_TRUE(result.ok()) << result.message;
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / "prefs" / "prefs.db"));
+
+  Engine reopened(options);
+  AddTestScenes(reopened);
+  Automation automation(reopened, out, AutomationOptions{"Test"});
+  RunResult result = automation.RunScript(
+      "store expect int Coins 2147483647\nstore expect int Debt -12\nstore expect float Volume 0.3\n"
+      "store expect string Name \"Old \\\"Moss\\\" \\\\ caf\xc3\xa9\"\nstore expect string Empty \"\"\n"
+      "store expect missing Gun1\n");
+  EXPECT_TRUE(result.ok()) << result.message;
+
+  RunResult mismatch = automation.RunScript("store expect string Coins 2147483647");
+  EXPECT_EQ(mismatch.exitCode, headless::kExitFailed);
+  EXPECT_TRUE(Contains(mismatch.message, "actual:   int 2147483647")) << mismatch.message;
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The runner's command line and its default data folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "app/headless/RunnerOptions.h"
+
+using namespace headless;
+
+namespace {
+
+bool Parse(std::vector<const char*> args, RunnerOptions& options, std::string& error) {
+  args.insert(args.begin(), "hunt-headless");
+  return ParseCommandLine(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+TEST(RunnerOptionsTest, ReadsEveryOptionInBothForms) {
+  RunnerOptions options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--script", "a.hunt", "--frames=30", "--step", "0.02", "--seed=7", "--data-dir", "/tmp/x",
+                     "--scene", "MainMenu", "--verbose"},
+                    options, error))
+      << error;
+  EXPECT_EQ(options.scriptPath, "a.hunt");
+  EXPECT_EQ(options.frames, 30);
+  EXPECT_DOUBLE_EQ(options.step, 0.02);
+  EXPECT_EQ(options.seed, 7u);
+  EXPECT_EQ(options.dataDir, "/tmp/x");
+  EXPECT_EQ(options.scene, "MainMenu");
+  EXPECT_EQ(options.logEcho, LogEcho::Verbose);
+  EXPECT_FALSE(options.memoryStore);
+
+  RunnerOptions defaults;
+  ASSERT_TRUE(Parse({"--memory-store", "--quiet", "--help"}, defaults, error)) << error;
+  EXPECT_TRUE(defaults.memoryStore);
+  EXPECT_TRUE(defaults.help);
+  EXPECT_EQ(defaults.logEcho, LogEcho::Quiet);
+  EXPECT_EQ(defaults.scene, "Launch");
+  EXPECT_FALSE(defaults.frames.has_value());
+  EXPECT_DOUBLE_EQ(defaults.step, 1.0 / 60.0);
+}
+
+TEST(RunnerOptionsTest, RejectsBadCommandLinesWithAClearMessage) {
+  const std::pair<std::vector<const char*>, std::string> cases[] = {
+      {{"--fast"}, "unknown option '--fast'"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "-3"}, "--frames needs a whole number"},
+      {{"--frames", "12x"}, "--frames needs a whole number"},
+      {{"--step", "0"}, "--step needs seconds between"},
+      {{"--seed", "-1"}, "--seed needs a whole number"},
+      {{"--quiet=yes"}, "takes no value"},
+      {{"--memory-store", "--data-dir", "/tmp/x"}, "exclude each other"},
+      {{"--script="}, "--script needs a file name"},
+  };
+  for (const auto& [args, problem] : cases) {
+    RunnerOptions options;
+    std::string error;
+    EXPECT_FALSE(Parse(args, options, error)) << problem;
+    EXPECT_NE(error.find(problem), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+  }
+}
+
+/// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(RunnerOptionsTest, DefaultDataDirFollowsXdgThenHome) {
+  ScopedEnv home("HOME", "/home/hunter");
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", "/data/xdg");
+    EXPECT_EQ(DefaultDataDir("com.example.app"), std::filesystem::path("/data/xdg/com.example.app"));
+  }
+  for (const char* ignored : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+    ScopedEnv xdg("XDG_DATA_HOME", ignored);
+    EXPECT_EQ(DefaultDataDir("com.example.app"), std::filesystem::path("/home/hunter/.local/share/com.example.app"));
+  }
+  ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+  ScopedEnv noHome("HOME", nullptr);
+  EXPECT_TRUE(DefaultDataDir("com.example.app").empty());
+}
+
+TEST(RunnerOptionsTest, UsageListsOptionsAndScriptCommands) {
+  std::string usage = UsageText();
+  for (const char* word : {"--script FILE", "--frames N", "--data-dir DIR", "--memory-store", "store set int KEY VALUE",
+                           "call PATH CLASS OPERATION [ARG]", "dump scene [FILE]"})
+    EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+}  // namespace
