@@ -36,8 +36,8 @@ class LifecycleTest : public ::testing::Test {
   }
   std::vector<std::string> Take() { return std::exchange(journal, {}); }
 
+  std::vector<std::string> journal;  // declared first: the engine's shutdown still writes to it
   Engine engine;
-  std::vector<std::string> journal;
 };
 
 TEST_F(LifecycleTest, OrderAcrossTheFirstFrames) {
