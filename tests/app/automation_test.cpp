@@ -359,7 +359,7 @@ TEST_F(AutomationTest, TheFirstSceneStartsAfterTheSetupCommands) {
 
 TEST_F(AutomationTest, SceneLoadIsAtOnceAndSceneQueueAtTheEndOfTheNextFrame) {
   ASSERT_TRUE(Run("scene load Other\nscene expect Other").ok());
-  EXPECT_EQ(engine.FindObjectOfType<Probe>(true), nullptr) << "the first scene must not have been built";
+  EXPECT_FALSE(engine.log().Contains("Scene loaded: Test")) << "the first scene must not have been built";
 
   RunResult result =
       Run("scene load Test\nscene queue Other\n"

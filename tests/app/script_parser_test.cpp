@@ -76,9 +76,9 @@ TEST_F(ParseTest, ParsesEveryLineWithTypedArguments) {
                    commands, errors));
   ASSERT_EQ(commands.size(), 6u);
   EXPECT_EQ(commands[0].line, 2);
-  EXPECT_EQ(commands[0].spec->name, "store set int");
+  EXPECT_EQ(commands[0].entry->name, "store set int");
   EXPECT_EQ(commands[0].Int(1), -5);
-  EXPECT_EQ(commands[1].spec->name, "store expect float");
+  EXPECT_EQ(commands[1].entry->name, "store expect float");
   EXPECT_DOUBLE_EQ(commands[1].Float(1), 0.25);
   EXPECT_TRUE(commands[1].Has(2));
   EXPECT_EQ(commands[2].Text(0), "Canvas/Pause Panel");
@@ -126,15 +126,15 @@ TEST_F(ParseTest, ReportsEveryBadLineWithItsProblem) {
 
 TEST(CommandTableTest, NamesAreUniqueAndUsageShowsTheShape) {
   std::set<std::string> names;
-  for (const CommandSpec& spec : CommandTable()) {
-    EXPECT_TRUE(names.insert(spec.name).second) << spec.name;
-    EXPECT_TRUE(spec.run) << spec.name;
-    for (std::size_t i = 0; i + 1 < spec.args.size(); ++i)
-      EXPECT_FALSE(spec.args[i].rest) << spec.name << ": only the last argument may take the rest";
+  for (const CommandEntry& entry : CommandTable()) {
+    EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
+    EXPECT_TRUE(entry.run) << entry.name;
+    for (std::size_t i = 0; i + 1 < entry.args.size(); ++i)
+      EXPECT_FALSE(entry.args[i].rest) << entry.name << ": only the last argument may take the rest";
   }
   auto find = [](std::string_view name) {
-    for (const CommandSpec& spec : CommandTable())
-      if (spec.name == name) return spec.Usage();
+    for (const CommandEntry& entry : CommandTable())
+      if (entry.name == name) return entry.Usage();
     return std::string();
   };
   EXPECT_EQ(find("store set int"), "store set int KEY VALUE");

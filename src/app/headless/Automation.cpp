@@ -39,8 +39,8 @@ RunResult Automation::Run() {
     if (options_.echo) *options_.echo << "> " << command.source << std::endl;
     std::string error;
     try {
-      if (command.spec->needsScene) StartFirstScene();
-      command.spec->run(*this, command);
+      if (command.entry->needsScene) StartFirstScene();
+      command.entry->run(*this, command);
       continue;
     } catch (const ExpectationFailed& failed) {
       return {kExitFailed, Where(command) + ": expectation failed: " + command.source +

@@ -24,43 +24,43 @@ using engine::SavedType;
 // ---------------------------------------------------------------------------------------------------
 // Argument shapes
 // ---------------------------------------------------------------------------------------------------
-ArgSpec Shape(std::string name, ArgType type) {
-  ArgSpec spec;
-  spec.name = std::move(name);
-  spec.type = type;
-  return spec;
+ArgShape Shape(std::string name, ArgType type) {
+  ArgShape shape;
+  shape.name = std::move(name);
+  shape.type = type;
+  return shape;
 }
-ArgSpec TextArg(std::string name) { return Shape(std::move(name), ArgType::Text); }
-ArgSpec IntArg(std::string name, double min, double max) {
-  ArgSpec spec = Shape(std::move(name), ArgType::Int);
-  spec.min = min;
-  spec.max = max;
-  return spec;
+ArgShape TextArg(std::string name) { return Shape(std::move(name), ArgType::Text); }
+ArgShape IntArg(std::string name, double min, double max) {
+  ArgShape shape = Shape(std::move(name), ArgType::Int);
+  shape.min = min;
+  shape.max = max;
+  return shape;
 }
-ArgSpec FloatArg(std::string name, double min = std::numeric_limits<double>::lowest(),
-                 double max = std::numeric_limits<double>::max()) {
-  ArgSpec spec = Shape(std::move(name), ArgType::Float);
-  spec.min = min;
-  spec.max = max;
-  return spec;
+ArgShape FloatArg(std::string name, double min = std::numeric_limits<double>::lowest(),
+                  double max = std::numeric_limits<double>::max()) {
+  ArgShape shape = Shape(std::move(name), ArgType::Float);
+  shape.min = min;
+  shape.max = max;
+  return shape;
 }
-ArgSpec BoolArg(std::string name) { return Shape(std::move(name), ArgType::Bool); }
-ArgSpec SceneArg() { return Shape("SCENE", ArgType::Scene); }
-ArgSpec ChoiceArg(std::string name, std::vector<std::string> choices) {
-  ArgSpec spec = Shape(std::move(name), ArgType::Choice);
-  spec.choices = std::move(choices);
-  return spec;
+ArgShape BoolArg(std::string name) { return Shape(std::move(name), ArgType::Bool); }
+ArgShape SceneArg() { return Shape("SCENE", ArgType::Scene); }
+ArgShape ChoiceArg(std::string name, std::vector<std::string> choices) {
+  ArgShape shape = Shape(std::move(name), ArgType::Choice);
+  shape.choices = std::move(choices);
+  return shape;
 }
-ArgSpec Optional(ArgSpec spec) {
-  spec.optional = true;
-  return spec;
+ArgShape Optional(ArgShape shape) {
+  shape.optional = true;
+  return shape;
 }
-ArgSpec Rest(ArgSpec spec) {
-  spec.rest = true;
-  return spec;
+ArgShape Rest(ArgShape shape) {
+  shape.rest = true;
+  return shape;
 }
 // A tolerance for float comparisons; see Near().
-ArgSpec ToleranceArg() { return Optional(FloatArg("TOLERANCE", 0)); }
+ArgShape ToleranceArg() { return Optional(FloatArg("TOLERANCE", 0)); }
 
 constexpr double kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr double kInt32Max = std::numeric_limits<std::int32_t>::max();
@@ -289,7 +289,7 @@ void DumpStore(Automation& a, const Command& c) { WriteOut(a, c, 0, StoreJson(a.
 
 void Print(Automation& a, const Command& c) { a.out() << (c.Has(0) ? c.Text(0) : std::string()) << '\n'; }
 
-std::vector<CommandSpec> BuildTable() {
+std::vector<CommandEntry> BuildTable() {
   // Commands that prepare the world before the first frame do not start the first scene.
   constexpr bool kSetup = false;
   constexpr bool kInScene = true;
@@ -318,7 +318,11 @@ std::vector<CommandSpec> BuildTable() {
        kSetup,
        StoreExpectString},
       {"store expect missing", {TextArg("KEY")}, "expect a key not to be stored", kSetup, StoreExpectMissing},
-      {"clock set", {Shape("WHEN", ArgType::DateTime)}, "set the local clock (\"YYYY-MM-DD HH:MM[:SS]\")", kSetup, ClockSet},
+      {"clock set",
+       {Shape("WHEN", ArgType::DateTime)},
+       "set the local clock (\"YYYY-MM-DD HH:MM[:SS]\")",
+       kSetup,
+       ClockSet},
       {"device memory", {IntArg("MB", 1, 1 << 20)}, "set the device's memory size in MB", kSetup, DeviceMemory},
       {"network", {ChoiceArg("KIND", {"none", "carrier", "wifi"})}, "set the network reachability", kSetup, Network},
       {"seed",
@@ -387,8 +391,8 @@ std::vector<CommandSpec> BuildTable() {
 
 }  // namespace
 
-const std::vector<CommandSpec>& CommandTable() {
-  static const std::vector<CommandSpec> table = BuildTable();
+const std::vector<CommandEntry>& CommandTable() {
+  static const std::vector<CommandEntry> table = BuildTable();
   return table;
 }
 

@@ -8,6 +8,6 @@
 namespace headless {
 
 /// Every command of the script language, in the order --help and the docs list them.
-const std::vector<CommandSpec>& CommandTable();
+const std::vector<CommandEntry>& CommandTable();
 
 }  // namespace headless

@@ -137,13 +137,13 @@ std::string UsageText() {
       "Exit status: 0 success, 1 a failed expectation, 2 a script error or a bad command line.\n"
       "\n"
       "Script commands:\n";
-  for (const CommandSpec& spec : CommandTable()) {
-    std::string usage = "  " + spec.Usage();
+  for (const CommandEntry& entry : CommandTable()) {
+    std::string usage = "  " + entry.Usage();
     if (usage.size() < 44)
       usage.resize(44, ' ');
     else
       usage += "\n" + std::string(44, ' ');
-    text += usage + spec.summary + "\n";
+    text += usage + entry.summary + "\n";
   }
   return text;
 }

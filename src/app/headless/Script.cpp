@@ -44,13 +44,13 @@ std::string Join(const std::vector<std::string>& items, std::string_view separat
   return out;
 }
 
-std::string RangeText(const ArgSpec& spec) {
+std::string RangeText(const ArgShape& shape) {
   constexpr double kLowest = std::numeric_limits<double>::lowest();
   constexpr double kHighest = std::numeric_limits<double>::max();
-  if (spec.min != kLowest && spec.max != kHighest)
-    return "between " + FormatNumber(spec.min) + " and " + FormatNumber(spec.max);
-  if (spec.min != kLowest) return "at least " + FormatNumber(spec.min);
-  if (spec.max != kHighest) return "at most " + FormatNumber(spec.max);
+  if (shape.min != kLowest && shape.max != kHighest)
+    return "between " + FormatNumber(shape.min) + " and " + FormatNumber(shape.max);
+  if (shape.min != kLowest) return "at least " + FormatNumber(shape.min);
+  if (shape.max != kHighest) return "at most " + FormatNumber(shape.max);
   return {};
 }
 
@@ -81,9 +81,9 @@ std::vector<std::string> SplitWords(std::string_view text) {
   return words;
 }
 
-std::string CommandSpec::Usage() const {
+std::string CommandEntry::Usage() const {
   std::string usage = name;
-  for (const ArgSpec& arg : args) {
+  for (const ArgShape& arg : args) {
     std::string shown = arg.type == ArgType::Choice ? Join(arg.choices, "|") : arg.name;
     if (arg.rest) shown += "...";
     usage += ' ';
@@ -148,16 +148,17 @@ bool Tokenize(std::string_view line, std::vector<Token>& tokens, std::string& er
   }
 }
 
-const CommandSpec* ScriptParser::Match(const std::vector<Token>& tokens, std::size_t& words, std::string& error) const {
-  const CommandSpec* best = nullptr;
+const CommandEntry* ScriptParser::Match(const std::vector<Token>& tokens, std::size_t& words,
+                                        std::string& error) const {
+  const CommandEntry* best = nullptr;
   std::size_t bestWords = 0;
-  for (const CommandSpec& spec : table_) {
-    std::vector<std::string> name = SplitWords(spec.name);
+  for (const CommandEntry& entry : table_) {
+    std::vector<std::string> name = SplitWords(entry.name);
     if (name.size() > tokens.size() || name.size() <= bestWords) continue;
     bool match = true;
     for (std::size_t i = 0; i < name.size() && match; ++i) match = !tokens[i].quoted && tokens[i].text == name[i];
     if (match) {
-      best = &spec;
+      best = &entry;
       bestWords = name.size();
     }
   }
@@ -167,8 +168,8 @@ const CommandSpec* ScriptParser::Match(const std::vector<Token>& tokens, std::si
   }
   // Name the commands that share the first word, so a typo in the second word is easy to fix.
   std::vector<std::string> related;
-  for (const CommandSpec& spec : table_)
-    if (SplitWords(spec.name).front() == tokens.front().text) related.push_back(spec.name);
+  for (const CommandEntry& entry : table_)
+    if (SplitWords(entry.name).front() == tokens.front().text) related.push_back(entry.name);
   std::string written;
   for (std::size_t i = 0; i < tokens.size() && i < 3; ++i) written += (i ? " " : "") + tokens[i].text;
   if (related.empty())
@@ -178,24 +179,24 @@ const CommandSpec* ScriptParser::Match(const std::vector<Token>& tokens, std::si
   return nullptr;
 }
 
-bool ScriptParser::CheckArg(const ArgSpec& spec, Arg& arg, std::string& error) const {
+bool ScriptParser::CheckArg(const ArgShape& shape, Arg& arg, std::string& error) const {
   auto inRange = [&](double value) {
-    if (value >= spec.min && value <= spec.max) return true;
-    error = spec.name + " must be " + RangeText(spec) + ", got " + arg.text;
+    if (value >= shape.min && value <= shape.max) return true;
+    error = shape.name + " must be " + RangeText(shape) + ", got " + arg.text;
     return false;
   };
-  switch (spec.type) {
+  switch (shape.type) {
     case ArgType::Text: return true;
     case ArgType::Int:
       if (!ParseInteger(arg.text, arg.integer)) {
-        error = "bad number '" + arg.text + "' for " + spec.name + " (a whole number)";
+        error = "bad number '" + arg.text + "' for " + shape.name + " (a whole number)";
         return false;
       }
       arg.number = static_cast<double>(arg.integer);
       return inRange(arg.number);
     case ArgType::Float:
       if (!ParseReal(arg.text, arg.number)) {
-        error = "bad number '" + arg.text + "' for " + spec.name;
+        error = "bad number '" + arg.text + "' for " + shape.name;
         return false;
       }
       return inRange(arg.number);
@@ -204,11 +205,11 @@ bool ScriptParser::CheckArg(const ArgSpec& spec, Arg& arg, std::string& error) c
         arg.flag = arg.text == "true";
         return true;
       }
-      error = spec.name + " must be true or false, got '" + arg.text + "'";
+      error = shape.name + " must be true or false, got '" + arg.text + "'";
       return false;
     case ArgType::Choice:
-      if (std::find(spec.choices.begin(), spec.choices.end(), arg.text) != spec.choices.end()) return true;
-      error = spec.name + " must be one of " + Join(spec.choices, ", ") + ", got '" + arg.text + "'";
+      if (std::find(shape.choices.begin(), shape.choices.end(), arg.text) != shape.choices.end()) return true;
+      error = shape.name + " must be one of " + Join(shape.choices, ", ") + ", got '" + arg.text + "'";
       return false;
     case ArgType::Scene:
       if (std::find(sceneNames_.begin(), sceneNames_.end(), arg.text) != sceneNames_.end()) return true;
@@ -218,7 +219,7 @@ bool ScriptParser::CheckArg(const ArgSpec& spec, Arg& arg, std::string& error) c
     case ArgType::DateTime: {
       engine::LocalDateTime when;
       if (engine::LocalClock::Parse(arg.text, when)) return true;
-      error = "bad date and time '" + arg.text + "' for " + spec.name + " (YYYY-MM-DD HH:MM[:SS])";
+      error = "bad date and time '" + arg.text + "' for " + shape.name + " (YYYY-MM-DD HH:MM[:SS])";
       return false;
     }
   }
@@ -231,31 +232,31 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, std::vector<
   if (!Tokenize(line, tokens, error)) return false;
   if (tokens.empty()) return true;
   std::size_t words = 0;
-  const CommandSpec* spec = Match(tokens, words, error);
-  if (!spec) return false;
+  const CommandEntry* entry = Match(tokens, words, error);
+  if (!entry) return false;
 
   std::size_t given = tokens.size() - words;
   std::size_t required = 0;
-  for (const ArgSpec& arg : spec->args) required += arg.optional ? 0 : 1;
-  bool takesRest = !spec->args.empty() && spec->args.back().rest;
-  if (given < required || (!takesRest && given > spec->args.size())) {
-    error = "wrong number of arguments for '" + spec->name + "': got " + std::to_string(given) +
-            ", usage: " + spec->Usage();
+  for (const ArgShape& arg : entry->args) required += arg.optional ? 0 : 1;
+  bool takesRest = !entry->args.empty() && entry->args.back().rest;
+  if (given < required || (!takesRest && given > entry->args.size())) {
+    error = "wrong number of arguments for '" + entry->name + "': got " + std::to_string(given) +
+            ", usage: " + entry->Usage();
     return false;
   }
 
   Command command;
   command.line = lineNumber;
   command.source = std::string(Trim(line));
-  command.spec = spec;
-  for (std::size_t i = 0; i < spec->args.size() && words + i < tokens.size(); ++i) {
-    const ArgSpec& argSpec = spec->args[i];
+  command.entry = entry;
+  for (std::size_t i = 0; i < entry->args.size() && words + i < tokens.size(); ++i) {
+    const ArgShape& shape = entry->args[i];
     Arg arg;
     arg.text = tokens[words + i].text;
     arg.quoted = tokens[words + i].quoted;
-    if (argSpec.rest)
+    if (shape.rest)
       for (std::size_t j = words + i + 1; j < tokens.size(); ++j) arg.text += " " + tokens[j].text;
-    if (!CheckArg(argSpec, arg, error)) return false;
+    if (!CheckArg(shape, arg, error)) return false;
     command.args.push_back(std::move(arg));
   }
   commands.push_back(std::move(command));

@@ -25,7 +25,7 @@ enum class ArgType {
 };
 
 /// One argument of a command's shape.
-struct ArgSpec {
+struct ArgShape {
   std::string name;  // as the usage line shows it, e.g. "KEY"
   ArgType type = ArgType::Text;
   bool optional = false;  // trailing arguments only
@@ -36,9 +36,9 @@ struct ArgSpec {
 };
 
 /// One command of the language: its words, its arguments and what it does.
-struct CommandSpec {
+struct CommandEntry {
   std::string name;  // the command's words, e.g. "store set int"
-  std::vector<ArgSpec> args;
+  std::vector<ArgShape> args;
   std::string summary;  // one line for --help
   /// Starts the first scene (if none is loaded yet) before the command runs. Setting up the store,
   /// clock and device does not, so that a script can prepare them before the game's first frame.
@@ -62,7 +62,7 @@ struct Arg {
 struct Command {
   int line = 0;
   std::string source;  // the line as written, without surrounding blanks
-  const CommandSpec* spec = nullptr;
+  const CommandEntry* entry = nullptr;
   std::vector<Arg> args;
 
   bool Has(std::size_t i) const { return i < args.size(); }
@@ -93,7 +93,7 @@ struct ParseError {
 class ScriptParser {
  public:
   /// `sceneNames` is the build list that Scene arguments are checked against.
-  ScriptParser(const std::vector<CommandSpec>& table, std::vector<std::string> sceneNames)
+  ScriptParser(const std::vector<CommandEntry>& table, std::vector<std::string> sceneNames)
       : table_(table), sceneNames_(std::move(sceneNames)) {}
 
   /// Parses every line; returns false when any line has a problem (all problems are listed).
@@ -103,10 +103,10 @@ class ScriptParser {
 
  private:
   /// The command whose words start the line (the longest such), or null with the problem in `error`.
-  const CommandSpec* Match(const std::vector<Token>& tokens, std::size_t& words, std::string& error) const;
-  bool CheckArg(const ArgSpec& spec, Arg& arg, std::string& error) const;
+  const CommandEntry* Match(const std::vector<Token>& tokens, std::size_t& words, std::string& error) const;
+  bool CheckArg(const ArgShape& shape, Arg& arg, std::string& error) const;
 
-  const std::vector<CommandSpec>& table_;
+  const std::vector<CommandEntry>& table_;
   std::vector<std::string> sceneNames_;
 };
 

@@ -319,8 +319,8 @@ bool PointInPolygon(Vec2 p, const std::vector<Vec2>& polygon) {
   for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
     Vec2 a = polygon[i], b = polygon[j];
     if ((a.y > p.y) != (b.y > p.y)) {
-      double crossX = a.x + (static_cast<double>(p.y) - a.y) * (static_cast<double>(b.x) - a.x) /
-                                (static_cast<double>(b.y) - a.y);
+      double crossX =
+          a.x + (static_cast<double>(p.y) - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
       if (p.x < crossX) inside = !inside;
     }
   }

@@ -62,7 +62,8 @@ void PhysicsBody::Integrate(float dt, Vec3 gravity, const Terrain* terrain) {
   velocity += acceleration * dt;
   if (drag > 0) velocity *= std::max(0.0f, 1.0f - drag * dt);
   if (!Finite(velocity)) {
-    engine().log().Error("PhysicsBody on '" + gameObject().Path() + "' reached a velocity that is not a number; stopped");
+    engine().log().Error("PhysicsBody on '" + gameObject().Path() +
+                         "' reached a velocity that is not a number; stopped");
     velocity = {};
   }
   Vec3 position = transform().position() + velocity * dt;

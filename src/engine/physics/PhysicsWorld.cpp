@@ -132,8 +132,7 @@ void PhysicsWorld::FindContacts() {
   }
   std::vector<TriggerContacts<Collider>::Touch> touching;
   Sweep(
-      items, [](const Item& a, const Item& b) { return geometry::Overlap(a.shape, b.shape); }, touching,
-      shapeTests_);
+      items, [](const Item& a, const Item& b) { return geometry::Overlap(a.shape, b.shape); }, touching, shapeTests_);
   contacts_->Update(std::move(touching));
 }
 

@@ -63,8 +63,7 @@ class PhysicsWorld {
   /// that starts inside a collider does not hit that collider. Returns false and leaves `hit` alone on a miss.
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, const RaycastFilter& filter = {});
   /// Every collider the ray passes into (and the terrain's first hit), nearest first.
-  std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
-                                     const RaycastFilter& filter = {});
+  std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, const RaycastFilter& filter = {});
   /// The colliders touching a sphere, in the order they joined the world.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, const RaycastFilter& filter = {});
   /// The 2D colliders whose outline holds the world point.

@@ -14,8 +14,8 @@ void PolygonCollider2D::AppendWorldPoints(std::vector<Vec2>& out) const {
   if (points.size() < 3) {
     if (!reportedEmpty_) {
       reportedEmpty_ = true;
-      engine().log().Error("PolygonCollider2D on '" + gameObject().Path() + "' has " +
-                           std::to_string(points.size()) + " points; it needs at least 3 to touch anything");
+      engine().log().Error("PolygonCollider2D on '" + gameObject().Path() + "' has " + std::to_string(points.size()) +
+                           " points; it needs at least 3 to touch anything");
     }
     return;
   }

@@ -3,20 +3,21 @@
 // and Exit. Internal to the physics world.
 //
 // The rules:
+// - A pair needs a trigger on at least one side; two colliders of one object, or of one body, never pair.
 // - Enter on the first step a pair overlaps; Stay on each later step it still overlaps (not on the Enter
 //   step); Exit on the first step it no longer does.
 // - When a collider leaves the world (disabled, its object deactivated or destroyed) its contacts end at once,
 //   from its OnDisable, while it still exists to be named as the other side. Both sides hear that Exit except
 //   components being destroyed, which hear nothing.
-// - Exit only reaches a side that heard Enter, so a handler that switches off its own side during Enter does not
-//   leave the other side with an Exit it never saw begin.
+// - Exit only reaches a side that heard Enter: when a handler ends a contact during Enter (a pick-up switching
+//   off what it collected), the side that had not yet heard Enter hears nothing of it.
 // - Receivers of a side: every live component of the collider's object (enabled or not) and of the object
 //   holding the collider's PhysicsBody when that is an ancestor. They are collected before the first call, and
 //   each is checked again just before its own call.
 // - Colliders get ids in the order they join, so contact order (and thus message order) repeats run to run.
+#include <algorithm>
 #include <cstdint>
 #include <map>
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -89,8 +90,7 @@ class TriggerContacts {
     ++step_;
     for (Touch& t : touching)
       if (t.b.id < t.a.id) std::swap(t.a, t.b);
-    std::sort(touching.begin(), touching.end(),
-              [](const Touch& x, const Touch& y) { return KeyOf(x) < KeyOf(y); });
+    std::sort(touching.begin(), touching.end(), [](const Touch& x, const Touch& y) { return KeyOf(x) < KeyOf(y); });
 
     struct Pending {
       Key key;

@@ -14,7 +14,8 @@ const OpTable& Camera::StaticOperations() {
 std::vector<Camera*> Camera::DrawOrder(Engine& engine) {
   std::vector<Camera*> cameras = engine.FindObjectsOfType<Camera>();
   std::erase_if(cameras, [](const Camera* c) { return !c->IsActiveAndEnabled(); });
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return cameras;
 }
 

@@ -17,7 +17,7 @@ enum class CameraClear { SolidColor, DepthOnly, Nothing };
 class Camera : public Component {
   HG_COMPONENT(Camera)
 
-  /// Vertical field of view in degrees (perspective cameras).
+  /// Vertical field of view in degrees (when not orthographic).
   float fieldOfView = 60.0f;
   float nearClip = 0.3f;
   float farClip = 1000.0f;

@@ -435,6 +435,8 @@ bool Engine::CallOperation(Component& component, std::string_view name, const Op
 
 void Engine::SetApplicationFocus(bool focused) {
   application_.isFocused = focused;
+  // A finger or button held when focus goes never sends its release: let go of it here.
+  if (!focused) eventSystem_->CancelAll();
   for (Component* c : FindObjectsOfType<Component>())
     if (c->IsActiveAndEnabled()) c->OnApplicationFocus(focused);
 }

@@ -20,7 +20,7 @@ class Image : public Graphic {
   std::string sprite;
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
-  /// Keep the sprite's aspect ratio inside the rectangle.
+  /// Keep the sprite's proportions inside the rectangle.
   bool preserveAspect = false;
 
   float fillAmount() const { return fillAmount_; }

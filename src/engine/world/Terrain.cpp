@@ -53,9 +53,9 @@ bool Terrain::SetHeights(std::vector<float> heights) {
   if (!CanBuild("SetHeights")) return false;
   std::size_t expected = static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution);
   if (heights.size() != expected) {
-    engine().log().Error("Terrain on '" + gameObject().Path() + "': SetHeights refused: " +
-                         std::to_string(heights.size()) + " heights for a grid of " + std::to_string(resolution) +
-                         " x " + std::to_string(resolution));
+    engine().log().Error("Terrain on '" + gameObject().Path() +
+                         "': SetHeights refused: " + std::to_string(heights.size()) + " heights for a grid of " +
+                         std::to_string(resolution) + " x " + std::to_string(resolution));
     return false;
   }
   if (!std::all_of(heights.begin(), heights.end(), [](float h) { return std::isfinite(h); })) {
