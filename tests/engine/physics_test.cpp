@@ -320,6 +320,20 @@ TEST_F(PhysicsTest, ASwitchedOffSideMeetsAgainWhenSwitchedBackOn) {
   EXPECT_EQ(Take(), Lines{"zone.Enter(Ball)"});
 }
 
+TEST_F(PhysicsTest, ASceneLoadEndsContactsWithoutExitMessages) {
+  GameObject& zone = Object("Zone", {});
+  Shape<BoxCollider>(zone, true);
+  Listen(zone, "zone");
+  GameObject& ball = Object("Ball", {0.5f, 0, 0});
+  Shape<SphereCollider>(ball);
+  Listen(ball, "ball");
+  Step();
+  ASSERT_EQ(Take().size(), 2u);
+  engine.LoadSceneNow("Empty");  // the objects go one by one; none hears the other leave
+  EXPECT_EQ(Take(), Lines{});
+  EXPECT_EQ(engine.physics().contactCount(), 0u);
+}
+
 TEST_F(PhysicsTest, AHandlerThatCollectsTheOtherSideLeavesNoStaleMessages) {
   GameObject& player = Object("Player", {});
   Shape<CapsuleCollider>(player, true);

@@ -69,9 +69,10 @@ PhysicsWorld::~PhysicsWorld() = default;
 // Joining and leaving
 // ---------------------------------------------------------------------------------------------------
 void PhysicsWorld::Add(Collider& collider) { contacts_->Add(collider); }
-void PhysicsWorld::Remove(Collider& collider) { contacts_->Remove(collider); }
+// While a scene unloads its objects go one by one; the ones still there need not hear them leave.
+void PhysicsWorld::Remove(Collider& collider) { contacts_->Remove(collider, !engine_.unloadingScene()); }
 void PhysicsWorld::Add(Collider2D& collider) { contacts2D_->Add(collider); }
-void PhysicsWorld::Remove(Collider2D& collider) { contacts2D_->Remove(collider); }
+void PhysicsWorld::Remove(Collider2D& collider) { contacts2D_->Remove(collider, !engine_.unloadingScene()); }
 
 void PhysicsWorld::Add(PhysicsBody& body) {
   if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.emplace_back(body);

@@ -56,7 +56,7 @@ class TriggerContacts {
   }
 
   /// Takes a collider out of the world and ends its contacts now.
-  void Remove(C& collider) {
+  void Remove(C& collider, bool notify = true) {
     auto found = Find(collider);
     if (found == members_.end()) return;
     std::uint64_t id = found->id;
@@ -70,7 +70,8 @@ class TriggerContacts {
         ++it;
       }
     }
-    for (const Contact& contact : ended) SendExit(contact);
+    if (notify)
+      for (const Contact& contact : ended) SendExit(contact);
   }
 
   /// The colliders in the world, in the order they joined.

@@ -263,7 +263,9 @@ void Engine::DestroyNow(Component& component) {
 }
 
 void Engine::UnloadObjects(Scene& scene) {
+  unloading_ = true;
   while (!scene.roots_.empty()) DestroyNow(*scene.roots_.back());
+  unloading_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------------

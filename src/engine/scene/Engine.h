@@ -153,6 +153,8 @@ class Engine {
   void OnStructureChanged() { structureDirty_ = true; }
   bool constructing() const { return constructionDepth_ > 0; }
   bool inEndOfFramePhase() const { return inEndPhase_; }
+  /// True while a scene's objects are being torn down (a scene load or shutdown).
+  bool unloadingScene() const { return unloading_; }
   void QueueAwake(Component& component) { pendingAwake_.emplace_back(component); }
   void RunAwake(Component& component);
   void RunEnable(Component& component);
@@ -225,6 +227,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   bool inEndPhase_ = false;
   bool inFrame_ = false;
+  bool unloading_ = false;
 };
 
 }  // namespace engine
