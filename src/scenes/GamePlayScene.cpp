@@ -113,8 +113,8 @@ void BuildGamePlay(engine::Scene& scene) {
   // The HUD.
   GameObject& canvas = MakeCanvas(scene, "Canvas");
   GameObject& hud = MakeRect(canvas, "HUD", {kStretch, {}, {}});
-  GameObject& pauseBtn = MakeButton(hud, "PauseBtn", {kTopRight, {-60, -60}, {90, 90}}, "II", gm, "PauseBtnFunc")
-                             .gameObject();
+  GameObject& pauseBtn =
+      MakeButton(hud, "PauseBtn", {kTopRight, {-60, -60}, {90, 90}}, "II", gm, "PauseBtnFunc").gameObject();
   GameObject& healthBack = MakeImage(hud, "HealthBarBack", {kTopLeft, {190, -40}, {320, 30}}, colors::kDim);
   GameObject& healthBar = MakeImage(healthBack, "HealthBar", {kStretch, {}, {}}, {0.2f, 0.85f, 0.3f, 1});
   auto& healthFill = *healthBar.GetComponent<engine::Image>();
@@ -135,8 +135,8 @@ void BuildGamePlay(engine::Scene& scene) {
   auto& enemyScore = MakeLabel(tdmHud, "EnemyScoreText", {kTop, {130, -40}, {220, 44}}, "0", 34);
 
   GameObject& carControls = MakeRect(hud, "CarControls", {kStretch, {}, {}}, false);
-  GameObject& sitInButton = MakeImage(hud, "SitInButton", {kBottomRight, {-320, 200}, {120, 120}}, colors::kButton,
-                                      false);
+  GameObject& sitInButton =
+      MakeImage(hud, "SitInButton", {kBottomRight, {-320, 200}, {120, 120}}, colors::kButton, false);
   GameObject& fadeoutPanel = MakeImage(canvas, "FadeoutPanel", {kStretch, {}, {}}, colors::kDim, false);
 
   // The mission briefing, shown in career and team matches until OK.

@@ -1,60 +1,51 @@
 #include "scenes/SceneKit.h"
 
-#include "engine/ui/Canvas.h"
+#include "engine/ui/UiBuilder.h"
 
 namespace scenes {
 
 using engine::GameObject;
-using engine::Vec2;
+
+namespace {
+
+engine::UiPlace ToUiPlace(const Place& place) {
+  if (place.anchor.x == kStretch.x && place.anchor.y == kStretch.y) return engine::UiPlace::Stretch();
+  return engine::UiPlace::At(place.anchor, place.position, place.size);
+}
+
+}  // namespace
 
 engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name) {
-  GameObject& object = scene.CreateObject(name);
-  object.AddComponent<engine::RectTransform>();
-  object.AddComponent<engine::Canvas>();
-  return object;
+  return engine::CreateCanvas(scene, name);
 }
 
 engine::GameObject& MakeRect(engine::GameObject& parent, const std::string& name, Place place, bool active) {
-  GameObject& object = parent.scene().CreateObject(name, &parent);
-  auto& rect = object.AddComponent<engine::RectTransform>();
-  if (place.anchor.x == kStretch.x && place.anchor.y == kStretch.y) {
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.sizeDelta = {0, 0};
-    rect.anchoredPosition = {0, 0};
-  } else {
-    rect.anchorMin = place.anchor;
-    rect.anchorMax = place.anchor;
-    rect.anchoredPosition = place.position;
-    rect.sizeDelta = place.size;
-  }
+  GameObject& object = engine::CreateUiObject(parent, name, ToUiPlace(place));
   object.SetActive(active);
   return object;
 }
 
 engine::GameObject& MakeImage(engine::GameObject& parent, const std::string& name, Place place, engine::Color color,
                               bool active) {
-  GameObject& object = MakeRect(parent, name, place, active);
-  object.AddComponent<engine::Image>().color = color;
+  GameObject& object = engine::CreateImage(parent, name, ToUiPlace(place), color).gameObject();
+  object.SetActive(active);
   return object;
 }
 
 engine::Text& MakeLabel(engine::GameObject& parent, const std::string& name, Place place, const std::string& text,
                         int fontSize) {
-  GameObject& object = MakeRect(parent, name, place);
-  auto& label = object.AddComponent<engine::Text>();
-  label.text = text;
-  label.fontSize = fontSize;
+  engine::Text& label = engine::CreateText(parent, name, ToUiPlace(place), text, fontSize);
   label.color = colors::kText;
   return label;
 }
 
 engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, Place place, const std::string& label,
                            engine::Component& target, const std::string& operation, engine::OpArg arg) {
-  GameObject& object = MakeImage(parent, name, place, colors::kButton);
-  auto& button = object.AddComponent<engine::Button>();
+  engine::Button& button = engine::CreateButton(parent, name, ToUiPlace(place), label);
+  button.GetComponent<engine::Image>()->color = colors::kButton;
+  if (auto* caption = button.gameObject().FindChild("Label"))
+    caption->GetComponent<engine::Text>()->color = colors::kText;
   button.onClick.push_back({engine::Ref<engine::Component>(target), operation, std::move(arg)});
-  MakeLabel(object, "Label", {kStretch, {}, {}}, label, 26);
   return button;
 }
 

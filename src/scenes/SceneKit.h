@@ -1,6 +1,6 @@
 #pragma once
-// Small builders the scene files share: UI rectangles, labels, panels and bound buttons, so that a
-// scene file reads as its layout and wiring.
+// The game's look on top of the engine's UI builders: its colours, and buttons bound to an operation,
+// so that a scene file reads as its layout and wiring.
 #include <string>
 
 #include "engine/scene/GameObject.h"
@@ -35,8 +35,8 @@ engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name);
 /// An empty UI rectangle; `place.anchor == kStretch` stretches it over the parent.
 engine::GameObject& MakeRect(engine::GameObject& parent, const std::string& name, Place place, bool active = true);
 /// A picture (a panel background, a bar).
-engine::GameObject& MakeImage(engine::GameObject& parent, const std::string& name, Place place,
-                              engine::Color color, bool active = true);
+engine::GameObject& MakeImage(engine::GameObject& parent, const std::string& name, Place place, engine::Color color,
+                              bool active = true);
 /// A text label.
 engine::Text& MakeLabel(engine::GameObject& parent, const std::string& name, Place place, const std::string& text,
                         int fontSize = 28);

@@ -43,14 +43,16 @@ static bool ParseFloat(const std::string& text, float& value) {
 
 bool ConvertArg(const OpArg& in, ArgKind kind, OpArg& out) {
   switch (kind) {
-    case ArgKind::None:
-      out = std::monostate{};
-      return true;
+    case ArgKind::None: out = std::monostate{}; return true;
     case ArgKind::String:
-      if (auto s = std::get_if<std::string>(&in)) out = *s;
-      else if (auto i = std::get_if<int>(&in)) out = std::to_string(*i);
-      else if (auto f = std::get_if<float>(&in)) out = std::to_string(*f);
-      else out = std::string();
+      if (auto s = std::get_if<std::string>(&in))
+        out = *s;
+      else if (auto i = std::get_if<int>(&in))
+        out = std::to_string(*i);
+      else if (auto f = std::get_if<float>(&in))
+        out = std::to_string(*f);
+      else
+        out = std::string();
       return true;
     case ArgKind::Int: {
       int value = 0;

@@ -85,11 +85,11 @@ OpTable MakeOps(std::initializer_list<Op<T>> ops, const OpTable* base = nullptr)
 
 /// Declares a component class's type name and its operation table (StaticOperations, defined in the
 /// class's .cpp with MakeOps). Leaves the class in its public section.
-#define HG_COMPONENT(ClassName)                                                      \
- public:                                                                             \
-  static constexpr std::string_view kTypeName = #ClassName;                          \
-  std::string_view TypeName() const override { return kTypeName; }                   \
-  static const ::engine::OpTable& StaticOperations();                                \
+#define HG_COMPONENT(ClassName)                                    \
+ public:                                                           \
+  static constexpr std::string_view kTypeName = #ClassName;        \
+  std::string_view TypeName() const override { return kTypeName; } \
+  static const ::engine::OpTable& StaticOperations();              \
   const ::engine::OpTable& Operations() const override { return StaticOperations(); }
 
 }  // namespace engine

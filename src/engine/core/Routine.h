@@ -16,8 +16,8 @@ enum class WaitKind { None, GameTime, RealTime, NextFrame, EndOfFrame, Until, Ch
 /// What a suspended routine waits for.
 struct WaitState {
   WaitKind kind = WaitKind::None;
-  double until = 0;      // game or real time to reach
-  long long frame = 0;   // frame at which the wait began
+  double until = 0;         // game or real time to reach
+  long long frame = 0;      // frame at which the wait began
   bool inEndPhase = false;  // an end-of-frame wait begun during the end-of-frame phase waits a frame more
   std::function<bool()> predicate;
   std::coroutine_handle<> child;  // a nested routine being awaited

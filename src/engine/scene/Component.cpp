@@ -54,6 +54,8 @@ void Component::CancelInvoke(std::string_view operation) { engine().CancelDelaye
 
 void Component::CancelInvoke() { engine().CancelDelayedCalls(*this, {}); }
 
-bool Component::IsInvoking(std::string_view operation) const { return owner_->engine().HasDelayedCall(*this, operation); }
+bool Component::IsInvoking(std::string_view operation) const {
+  return owner_->engine().HasDelayedCall(*this, operation);
+}
 
 }  // namespace engine

@@ -89,8 +89,7 @@ class Component : public Trackable {
 
 template <class T>
 Op<T>::Op(const char* name, Routine (T::*member)())
-    : entry{name, ArgKind::None, true, [member](Component& c, const OpArg&) {
-              c.StartCoroutine((static_cast<T&>(c).*member)());
-            }} {}
+    : entry{name, ArgKind::None, true,
+            [member](Component& c, const OpArg&) { c.StartCoroutine((static_cast<T&>(c).*member)()); }} {}
 
 }  // namespace engine

@@ -353,9 +353,9 @@ void Engine::ReplaceScene(int buildIndex) {
   UnloadObjects(*activeScene_);
   std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.object && !d.component; });
   CompactRoutines();
-  delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
-                                     [](const DelayedCall& d) { return !d.target; }),
-                      delayedCalls_.end());
+  delayedCalls_.erase(
+      std::remove_if(delayedCalls_.begin(), delayedCalls_.end(), [](const DelayedCall& d) { return !d.target; }),
+      delayedCalls_.end());
   const SceneEntry& entry = buildList_[buildIndex];
   activeScene_ = std::make_unique<Scene>(*this, entry.name, buildIndex);
   Construct([&] { entry.build(*activeScene_); });
@@ -491,9 +491,8 @@ void Engine::StopRoutines(const Component& owner) {
 }
 
 std::size_t Engine::RunningRoutineCount() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const RunningRoutine& r) {
-    return !r.finished && r.owner;
-  }));
+  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                [](const RunningRoutine& r) { return !r.finished && r.owner; }));
 }
 
 void Engine::RunRoutines(RoutinePhase phase) {
@@ -531,8 +530,8 @@ void Engine::CompactRoutines() {
 }
 
 void Engine::AddDelayedCall(Component& target, std::string_view operation, double delay, OpArg arg) {
-  delayedCalls_.push_back({Ref<Component>(target), std::string(operation), time_.time + std::max(0.0, delay),
-                           std::move(arg)});
+  delayedCalls_.push_back(
+      {Ref<Component>(target), std::string(operation), time_.time + std::max(0.0, delay), std::move(arg)});
 }
 
 void Engine::CancelDelayedCalls(const Component& target, std::string_view operation) {

@@ -5,8 +5,7 @@ namespace engine {
 namespace {
 
 template <class T, class D>
-T Read(const std::map<std::string, MemorySavedData::Value, std::less<>>& values, std::string_view key,
-       D defaultValue) {
+T Read(const std::map<std::string, MemorySavedData::Value, std::less<>>& values, std::string_view key, D defaultValue) {
   auto it = values.find(key);
   if (it == values.end()) return T(defaultValue);
   if (const T* value = std::get_if<T>(&it->second)) return *value;

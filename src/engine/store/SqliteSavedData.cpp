@@ -74,8 +74,7 @@ std::unique_ptr<SavedData> SqliteSavedData::Open(const std::filesystem::path& fo
       reason = again;
     }
   }
-  log.Error("saved data: cannot create " + path.string() + " (" + reason +
-            "); progress of this run will not be kept");
+  log.Error("saved data: cannot create " + path.string() + " (" + reason + "); progress of this run will not be kept");
   return std::make_unique<MemorySavedData>();
 }
 
@@ -130,8 +129,7 @@ bool SqliteSavedData::Connect(std::string& error) {
         cache_.Put(key, std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 2))));
         break;
       }
-      default:
-        log_.Warning("saved data: key '" + std::string(key) + "' has an unknown type; ignored");
+      default: log_.Warning("saved data: key '" + std::string(key) + "' has an unknown type; ignored");
     }
   }
   if (step != SQLITE_DONE) error = Failure();

@@ -1,5 +1,6 @@
 #include "game/core/GameManager.h"
 
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -9,7 +10,6 @@
 #include "game/modes/LevelManager.h"
 #include "game/modes/TDMMode.h"
 #include "packages/fps/FPSPlayer.h"
-#include "engine/render/TextMesh.h"
 
 namespace game {
 
@@ -312,7 +312,8 @@ void GameManager::SpawnScore() {
     engine().log().Error("GameManager: no popup template; kill popups are off");
     return;
   }
-  for (int i = 0; i < kPopupPoolSize; ++i) scoreText3dList.emplace_back(&engine().Instantiate(*scoreText3d, &gameObject()));
+  for (int i = 0; i < kPopupPoolSize; ++i)
+    scoreText3dList.emplace_back(&engine().Instantiate(*scoreText3d, &gameObject()));
 }
 
 void GameManager::ScoreFloat(engine::Vec3 pos, const std::string& scoreText, int coins) {

@@ -3,8 +3,7 @@
 namespace fps {
 
 const engine::OpTable& FPSPlayer::StaticOperations() {
-  static const engine::OpTable table =
-      engine::MakeOps<FPSPlayer>({{"StartUp", &FPSPlayer::StartUp}});
+  static const engine::OpTable table = engine::MakeOps<FPSPlayer>({{"StartUp", &FPSPlayer::StartUp}});
   return table;
 }
 

@@ -47,7 +47,9 @@ class GameManagerTest : public ::testing::Test {
     EXPECT_NE(text, nullptr) << path;
     return text ? text->text : "";
   }
-  float HealthFill() { return Object("Canvas/HUD/HealthBarBack/HealthBar")->GetComponent<engine::Image>()->fillAmount(); }
+  float HealthFill() {
+    return Object("Canvas/HUD/HealthBarBack/HealthBar")->GetComponent<engine::Image>()->fillAmount();
+  }
 
   engine::Engine engine;
 };
@@ -63,8 +65,8 @@ TEST_F(GameManagerTest, EachModeSwitchesOnItsRootAndHudOnly) {
                                    {"TDMMode", "Modes/TDMModeObj", "Canvas/HUD/TdmHud"},
                                    {"", nullptr, nullptr},
                                    {"careermode", nullptr, nullptr}};
-  const std::vector<std::string> roots = {"Modes/Levels_CareerModeObj", "Modes/FreeModeObj", "Modes/TDMModeObj",
-                                          "Canvas/HUD/CareerHud", "Canvas/HUD/FreeHud", "Canvas/HUD/TdmHud"};
+  const std::vector<std::string> roots = {"Modes/Levels_CareerModeObj", "Modes/FreeModeObj",  "Modes/TDMModeObj",
+                                          "Canvas/HUD/CareerHud",       "Canvas/HUD/FreeHud", "Canvas/HUD/TdmHud"};
   for (const auto& c : cases) {
     SCOPED_TRACE("mode '" + c.mode + "'");
     GameManager& gm = StartMatch(c.mode);
