@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/headless/Automation.h"
+#include "app/headless/CommandArgs.h"
 #include "app/headless/JsonWriter.h"
 #include "app/headless/SceneDump.h"
 #include "engine/ui/EventSystem.h"
@@ -20,47 +21,6 @@ namespace {
 
 using engine::SavedEntry;
 using engine::SavedType;
-
-// ---------------------------------------------------------------------------------------------------
-// Argument shapes
-// ---------------------------------------------------------------------------------------------------
-ArgShape Shape(std::string name, ArgType type) {
-  ArgShape shape;
-  shape.name = std::move(name);
-  shape.type = type;
-  return shape;
-}
-ArgShape TextArg(std::string name) { return Shape(std::move(name), ArgType::Text); }
-ArgShape IntArg(std::string name, double min, double max) {
-  ArgShape shape = Shape(std::move(name), ArgType::Int);
-  shape.min = min;
-  shape.max = max;
-  return shape;
-}
-ArgShape FloatArg(std::string name, double min = std::numeric_limits<double>::lowest(),
-                  double max = std::numeric_limits<double>::max()) {
-  ArgShape shape = Shape(std::move(name), ArgType::Float);
-  shape.min = min;
-  shape.max = max;
-  return shape;
-}
-ArgShape BoolArg(std::string name) { return Shape(std::move(name), ArgType::Bool); }
-ArgShape SceneArg() { return Shape("SCENE", ArgType::Scene); }
-ArgShape ChoiceArg(std::string name, std::vector<std::string> choices) {
-  ArgShape shape = Shape(std::move(name), ArgType::Choice);
-  shape.choices = std::move(choices);
-  return shape;
-}
-ArgShape Optional(ArgShape shape) {
-  shape.optional = true;
-  return shape;
-}
-ArgShape Rest(ArgShape shape) {
-  shape.rest = true;
-  return shape;
-}
-// A tolerance for float comparisons; see Near().
-ArgShape ToleranceArg() { return Optional(FloatArg("TOLERANCE", 0)); }
 
 constexpr double kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr double kInt32Max = std::numeric_limits<std::int32_t>::max();
