@@ -1,5 +1,5 @@
 #pragma once
-// The match controller's calls into the ad manager (interstitials) and analytics (one-parameter
+// The game's calls into the ad manager (interstitials, rewarded videos) and analytics (one-parameter
 // events). They meet the ad manager here and nowhere else; until it is built they write a log line
 // each, which tests and scripts can read.
 #include <string_view>
@@ -11,6 +11,8 @@ class Engine;
 namespace game {
 
 void ShowInterstitial(engine::Engine& engine);
+/// Asks for a rewarded video that grants `rewardOption` ("Revive", "Time", ...) when watched.
+void ShowRewardBasedVideo(engine::Engine& engine, std::string_view rewardOption);
 void OneParamAnalyticsFunc(engine::Engine& engine, std::string_view eventName, std::string_view param,
                            std::string_view value);
 

@@ -1,15 +1,25 @@
 #include "game/core/GameManager.h"
 
-#include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/TextMesh.h"
 #include "game/core/AdCalls.h"
+#include "game/core/CarSeat.h"
+#include "game/core/KillHooks.h"
+#include "game/core/PlayerScript.h"
 #include "game/core/ScoreMove.h"
 #include "game/modes/FreeModeManager.h"
 #include "game/modes/LevelManager.h"
 #include "game/modes/TDMMode.h"
 #include "packages/fps/FPSPlayer.h"
+#include "packages/fps/Npc.h"
+#include "packages/fps/WeaponSet.h"
+#include "packages/minimap/Minimap.h"
+#include "packages/vehicle/CarCamera.h"
+#include "packages/vehicle/CarController.h"
+#include "packages/vehicle/VehicleManager.h"
 
 namespace game {
 
@@ -42,6 +52,8 @@ const engine::OpTable& GameManager::StaticOperations() {
       {"SkipLevel", &GameManager::SkipLevel},
       {"SpawnScore", &GameManager::SpawnScore},
       {"WiatStart", &GameManager::WiatStart},
+      {"SitInCar", &GameManager::SitInCar},
+      {"OutInCar", &GameManager::OutInCar},
   });
   return table;
 }
@@ -87,6 +99,7 @@ void GameManager::Awake() {
   UpdatePlayersHealth(hitPoints);
 
   StartCoroutine(WiatStart());
+  InstallKillHooks(*this);
 }
 
 void GameManager::Start() {
@@ -122,15 +135,18 @@ void GameManager::EnableMode() {
 
 engine::Routine GameManager::WiatStart() {
   co_await engine::WaitForSeconds(1);
+  GameObject* car = SelectedCar();
+  if (!car) co_return;
+  car->SetActive(true);
+  if (!car->children().empty()) playerPosition = car->children().front().get();
+}
+
+GameObject* GameManager::SelectedCar() {
   int selected = engine().store().GetInt("SelectedCar");
-  if (selected < 0 || selected >= static_cast<int>(cars.size()) || !cars[selected]) {
-    engine().log().Error("GameManager: no car for SelectedCar " + std::to_string(selected) + " (" +
-                         std::to_string(cars.size()) + " car slots)");
-    co_return;
-  }
-  GameObject& car = *cars[selected];
-  car.SetActive(true);
-  if (!car.children().empty()) playerPosition = car.children().front().get();
+  if (selected >= 0 && selected < static_cast<int>(cars.size()) && cars[selected]) return cars[selected].Get();
+  engine().log().Error("GameManager: no car for SelectedCar " + std::to_string(selected) + " (" +
+                       std::to_string(cars.size()) + " car slots)");
+  return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -281,13 +297,18 @@ void GameManager::Revive() {
   // The restart, in this order.
   UpdatePlayersHealth(hitPoints);
   Show(player, true);
-  if (fpsPlayer && fpsPlayer->gameObject().activeInHierarchy()) fpsPlayer->StartCoroutine(fpsPlayer->StartUp());
-  // The weapon set, movement and look restarts join here with the first-person character's controls.
+  if (auto* script = PlayerScript::instance.Get())
+    script->RestartCharacter();
+  else if (fpsPlayer && fpsPlayer->gameObject().activeInHierarchy())
+    fpsPlayer->StartCoroutine(fpsPlayer->StartUp());
   Show(control, true);
   Show(completeCam, false);
 
-  // In free mode the surviving animals of FreeModeManager::spawnedEnemies take up the chase again;
-  // that flag lives on the first-person NPCs and is set here once they roam the map.
+  if (mode == "FreeMode") {
+    if (auto* free = FreeModeManager::instance.Get())
+      for (const auto& animal : free->spawnedEnemies)
+        if (auto* npc = animal ? animal->GetComponent<fps::Npc>() : nullptr) npc->followPlayer = true;
+  }
 }
 
 void GameManager::SkipLevel() {
@@ -302,6 +323,50 @@ void GameManager::SkipLevel() {
   Show(careerMode_failPanel, false);
   Show(pauseBtn, false);
   ShowLevelComplete();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Cars
+
+void GameManager::PlayFade() {
+  Show(fadeoutPanel, false);
+  Show(fadeoutPanel, true);
+}
+
+void GameManager::SitInCar() {
+  GameObject* car = SelectedCar();
+  if (!car) return;
+  auto* controller = car->GetComponent<vehicle::CarController>();
+  if (auto* camera = carCamera ? carCamera->GetComponent<vehicle::CarCamera>() : nullptr)
+    camera->SetTarget(controller);
+  if (auto* body = car->GetComponent<engine::PhysicsBody>()) body->isKinematic = false;
+  Show(carCamera, true);
+  Show(carControls, true);
+  Show(player, false);
+  Show(control, false);
+  PlayFade();
+  if (auto* minimap = map.Get()) minimap->SetTarget(car);
+  if (auto* seat = car->GetComponent<SitInAndOut>()) seat->SitIn();
+  if (auto* set = weapons.Get()) set->Driving();
+  auto* vehicles = vehicle::VehicleManager::Find(engine());
+  if (auto* active = vehicles ? vehicles->activePlayerVehicle.Get() : nullptr) active->ToggleEngine();
+}
+
+void GameManager::OutInCar() {
+  GameObject* car = SelectedCar();
+  if (!car) return;
+  Show(carCamera, false);
+  Show(carControls, false);
+  if (player && playerPosition) player->transform().SetPosition(playerPosition->transform().position());
+  if (auto* minimap = map.Get()) minimap->SetTarget(playerInner.Get());
+  if (playerInner) playerInner->transform().SetLocalPosition({});
+  Show(player, true);
+  Show(control, true);
+  PlayFade();
+  if (auto* body = car->GetComponent<engine::PhysicsBody>()) body->isKinematic = true;
+  if (auto* seat = car->GetComponent<SitInAndOut>()) seat->SitOut();
+  auto* vehicles = vehicle::VehicleManager::Find(engine());
+  if (auto* active = vehicles ? vehicles->activePlayerVehicle.Get() : nullptr) active->ToggleEngine();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -13,6 +13,13 @@ namespace engine {
 class Text;
 class Image;
 }  // namespace engine
+namespace fps {
+class WeaponSet;
+class NpcRegistry;
+}  // namespace fps
+namespace minimap {
+class Minimap;
+}
 
 namespace game {
 
@@ -67,12 +74,15 @@ class GameManager : public engine::Component {
   std::vector<Object> cars;
   /// Where the player is put on leaving the car; the first child of the selected car once it is shown.
   Object playerPosition;
-  Object sitInButton, carCamera, carControls, fadeoutPanel, map;
+  Object sitInButton, carCamera, carControls, fadeoutPanel;
+  Ref<minimap::Minimap> map;
 
   engine::PrefabRef scoreText3d;
   std::vector<Object> scoreText3dList;
 
+  Ref<fps::WeaponSet> weapons;
   Object playerCam;
+  Ref<fps::NpcRegistry> registry;
 
   /// The app store's address for RateUs (scheme and host); the page is "/store/apps/details?id=<app id>".
   std::string storeAddress = "https://apps.store.example";
@@ -100,6 +110,9 @@ class GameManager : public engine::Component {
   /// The "SkipLevel" reward: in career mode the level counts as completed at once (the next level
   /// unlocks and the complete panel offers Next); elsewhere nothing happens.
   void SkipLevel();
+  /// Hands the player over to the selected car (the enter control), and back (the exit control).
+  void SitInCar();
+  void OutInCar();
 
   /// Creates the pool of six popups under this object (once per scene).
   void SpawnScore();
@@ -119,6 +132,10 @@ class GameManager : public engine::Component {
   /// The complete panel, its labels and the unlock (shared by the completion and the skip).
   void ShowLevelComplete();
   void ShowCoins();
+  /// The selected car, or null (with an error line) when "SelectedCar" has no car slot.
+  engine::GameObject* SelectedCar();
+  /// Hides and shows the fade again so it plays from the start.
+  void PlayFade();
 };
 
 }  // namespace game

@@ -1,10 +1,15 @@
 #pragma once
-// The free-hunt controller: the match clock, the herd and its replacements. The match controller reads
-// its counters for the time-up panel and clears its time-up flag on a revive.
+// The free-hunt controller: a herd spawned every half second, a fresh random animal for every kill,
+// the match clock on the HUD, and the hand-over to the time-up and death panels.
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
@@ -13,15 +18,45 @@ class FreeModeManager : public engine::Component {
 
   static engine::Ref<FreeModeManager> instance;
 
+  // Scene fields.
+  std::vector<engine::PrefabRef> enemyAi;
+  std::vector<engine::Ref<engine::GameObject>> spawnPoints;
+  int maxEnemeiesInScene = 10;
   int perKillScore = 100;
-  int noOfKilledEnemies = 0;
-  int noOfHeadShotKilled = 0;
+  engine::Ref<engine::Text> timerText;
+
+  // State.
+  /// Remaining match time in seconds.
+  float selectedTime = 0;
   /// Set when the clock has run out or the player has died.
   bool timeUp = false;
+  int noOfKilledEnemies = 0;
+  int noOfHeadShotKilled = 0;
+  /// The pace of the initial herd, game seconds.
+  double delay = 0.5;
   /// Every animal this controller spawned; entries read empty once destroyed.
   std::vector<engine::Ref<engine::GameObject>> spawnedEnemies;
 
+  engine::Routine SpawnEnemiesInStart();
+  void AiKilled();
+  void SpawnAi();
+  void RemoveEmptyIndexes();
+  void TimeUpFunc();
+  void PlayerDied();
+  /// The death panel's revive button: asks for a rewarded video that grants "Revive".
+  void Revive();
+  /// The "Time" reward: a minute more (the revive that follows brings the player back).
+  void RewardTime();
+  void OK() {}
+
   void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  /// A random template at a random spawn point, shown and remembered.
+  void SpawnRandom();
+  void ShowKillCount();
 };
 
 }  // namespace game

@@ -1,0 +1,116 @@
+#include "game/core/KillHooks.h"
+
+#include "engine/scene/Engine.h"
+#include "game/core/DamageManager.h"
+#include "game/core/GameManager.h"
+#include "game/modes/FreeModeManager.h"
+#include "game/modes/LevelManager.h"
+#include "game/modes/TDMMode.h"
+#include "packages/creature/Animal.h"
+#include "packages/creature/CreatureWorld.h"
+#include "packages/fps/FPSPlayer.h"
+#include "packages/fps/Npc.h"
+#include "packages/fps/NpcBodyPart.h"
+#include "packages/fps/NpcRegistry.h"
+#include "packages/fps/WeaponSet.h"
+#include "packages/minimap/MapEntity.h"
+
+namespace game {
+
+namespace {
+
+/// The popup and coins of one kill: "+" and the mode's per-kill value.
+void PayKill(GameManager& gm, engine::Vec3 where, int perKillScore) {
+  gm.ScoreFloat(where, "+" + std::to_string(perKillScore), perKillScore);
+}
+
+void RemoveMapIcon(engine::GameObject& object) {
+  if (auto* entity = object.GetComponent<minimap::MapEntity>()) entity->RemoveIcon(false);
+}
+
+}  // namespace
+
+void InstallKillHooks(GameManager& gm) {
+  engine::Engine& engine = gm.engine();
+  if (auto* fpsPlayer = gm.playerInner ? gm.playerInner->GetComponent<fps::FPSPlayer>() : nullptr)
+    fpsPlayer->onHit = [&gm](float hitPoints) { gm.UpdatePlayersHealth(hitPoints); };
+  if (auto* world = engine.FindObjectOfType<creature::CreatureWorld>(true)) {
+    world->onAnimalDied = [](creature::Animal& animal) { AnimalKilled(animal); };
+    if (auto* weapons = gm.weapons.Get()) {
+      // Gunshots and blasts scare the animals.
+      engine::Ref<creature::CreatureWorld> worldRef = world;
+      weapons->onShot = [worldRef](engine::Vec3 at) {
+        if (auto* w = worldRef.Get()) w->Gunshot(at, 45);
+      };
+    }
+  }
+  if (auto* registry = gm.registry.Get()) {
+    registry->onNpcDied = [](fps::Npc& npc) { NpcKilled(npc); };
+    registry->onHeadShot = [](fps::NpcBodyPart& part) { HeadShot(part); };
+  }
+}
+
+void AnimalKilled(creature::Animal& animal) {
+  auto* gm = GameManager::instance.Get();
+  if (!gm) return;
+  engine::GameObject& object = animal.gameObject();
+  engine::Vec3 where = object.transform().position();
+  auto* damage = object.GetComponent<DamageManager>();
+  if (GameManager::mode == "CareerMode") {
+    if (auto* career = LevelManager::instance.Get()) {
+      PayKill(*gm, where, career->perKillScore);
+      career->AiKilled(damage ? damage->enemyNumber : animal.species);
+    }
+  } else if (GameManager::mode == "FreeMode") {
+    if (auto* free = FreeModeManager::instance.Get()) {
+      PayKill(*gm, where, free->perKillScore);
+      free->AiKilled();
+    }
+  }
+  RemoveMapIcon(object);
+  // The dead-body variant takes over on the animal's next frame; the animal goes for good in 5 s.
+  if (damage) damage->hp = 0;
+  object.engine().Destroy(object, 5);
+}
+
+void NpcKilled(fps::Npc& npc) {
+  engine::GameObject& object = npc.gameObject();
+  object.engine().log().Info(object.name() + " Enemy Is Dead");
+  auto* gm = GameManager::instance.Get();
+  if (!gm) return;
+  engine::Vec3 where = object.transform().position();
+  if (GameManager::mode == "CareerMode") {
+    if (auto* career = LevelManager::instance.Get()) {
+      PayKill(*gm, where, career->perKillScore);
+      career->AiKilled(npc.enemyIndex);
+    }
+  } else if (GameManager::mode == "FreeMode") {
+    if (auto* free = FreeModeManager::instance.Get()) {
+      PayKill(*gm, where, free->perKillScore);
+      free->AiKilled();
+    }
+  } else if (GameManager::mode == "TDMMode") {
+    if (auto* tdm = TDMMode::instance.Get()) {
+      if (npc.faction == 2 || npc.faction == 3) {
+        PayKill(*gm, where, tdm->perKillScore);
+        tdm->ScoreUpdate("Player");
+      } else if (npc.faction == 1) {
+        tdm->ScoreUpdate("Enemy");
+      }
+    }
+  }
+  RemoveMapIcon(object);
+}
+
+void HeadShot(fps::NpcBodyPart& part) {
+  auto* gm = GameManager::instance.Get();
+  if (!gm) return;
+  gm->ScoreFloat(part.transform().position(), "+200", 200);
+  if (GameManager::mode == "CareerMode") {
+    if (auto* career = LevelManager::instance.Get()) ++career->noOfHeadShotKilled;
+  } else if (GameManager::mode == "FreeMode") {
+    if (auto* free = FreeModeManager::instance.Get()) ++free->noOfHeadShotKilled;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// The kill hooks: what the game does when the packages report a player hit, an animal's or an NPC's
+// death and a head shot. Each routes by the running mode to the popup and coins and to the mode's
+// controller. Installed by the match controller when the scene is created.
+namespace creature {
+class Animal;
+}
+namespace fps {
+class Npc;
+class NpcBodyPart;
+}  // namespace fps
+
+namespace game {
+
+class GameManager;
+
+/// Connects the hooks of the scene's player, creature world and NPC registry to the routes below.
+void InstallKillHooks(GameManager& gm);
+
+void AnimalKilled(creature::Animal& animal);
+void NpcKilled(fps::Npc& npc);
+void HeadShot(fps::NpcBodyPart& part);
+
+}  // namespace game

@@ -1,0 +1,110 @@
+#include "game/core/PlayerScript.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/modes/FreeModeManager.h"
+#include "game/modes/TDMMode.h"
+#include "packages/fps/FPSLook.h"
+#include "packages/fps/FPSMovement.h"
+#include "packages/fps/FPSPlayer.h"
+#include "packages/fps/Weapon.h"
+#include "packages/fps/WeaponPickup.h"
+#include "packages/fps/WeaponSet.h"
+
+namespace game {
+
+engine::Ref<PlayerScript> PlayerScript::instance;
+
+const engine::OpTable& PlayerScript::StaticOperations() {
+  static const engine::OpTable table = engine::MakeOps<PlayerScript>({
+      {"PlayerDiedFunc", &PlayerScript::PlayerDiedFunc},
+      {"RemainingGrenades", &PlayerScript::RemainingGrenades},
+      {"WeaponFinderDelay", &PlayerScript::WeaponFinderDelay},
+  });
+  return table;
+}
+
+void PlayerScript::Awake() {
+  if (!instance) instance = this;
+  // The character's death and the grenade throw are reported here.
+  if (auto* fpsPlayer = GetComponent<fps::FPSPlayer>()) fpsPlayer->onDied = [this] { PlayerDiedFunc(); };
+  if (auto* weapons = weaponSetIns.Get()) weapons->onGrenadeThrown = [this] { RemainingGrenades(); };
+}
+
+void PlayerScript::Start() {
+  StartCoroutine(WeaponFinderDelay());
+  noOfGrenades = engine().store().GetInt("NoOfGrenades");
+  ShowGrenades();
+  if (noOfGrenades <= 0) {
+    if (grenadeBtn) grenadeBtn->SetActive(false);
+    return;
+  }
+  if (grenadeBtn) grenadeBtn->SetActive(true);
+  auto* weapons = weaponSetIns.Get();
+  if (!weapons || static_cast<int>(weapons->weaponOrder.size()) <= kGrenadeSlot || !weapons->weaponOrder[kGrenadeSlot]) {
+    engine().log().Error("PlayerScript: grenades owned but the weapon set has no grenade in slot 10");
+    return;
+  }
+  grenadeObj = weapons->weaponOrder[kGrenadeSlot];
+  if (auto* grenade = grenadeObj->GetComponent<fps::Weapon>()) {
+    grenade->owned = true;
+    grenade->ammo = noOfGrenades;
+  }
+}
+
+void PlayerScript::ShowGrenades() {
+  if (noOfGrenadesText) noOfGrenadesText->text = std::to_string(noOfGrenades);
+}
+
+engine::Routine PlayerScript::WeaponFinderDelay() {
+  // By then the weapon set has chosen its first weapon.
+  co_await engine::WaitForSecondsRealtime(0.25);
+  auto* weapons = weaponSetIns.Get();
+  if (!weapons) co_return;
+  int slot = weapons->firstWeaponSlot;
+  if (slot < 0 || slot >= static_cast<int>(weapons->weaponOrder.size()) || !weapons->weaponOrder[slot]) co_return;
+  weaponObj = weapons->weaponOrder[slot];
+  gunBehaviorIns = weaponObj->GetComponent<fps::Weapon>();
+  if (flashLightBtn) flashLightBtn->SetActive(gunBehaviorIns && gunBehaviorIns->usesLight);
+}
+
+void PlayerScript::PlayerDiedFunc() {
+  const std::string& mode = GameManager::mode;
+  if (mode == "CareerMode") {
+    engine().log().Info("Player Died CareerMode");
+    if (auto* gm = GameManager::instance.Get()) gm->LevelFailChechFunc();
+  } else if (mode == "FreeMode") {
+    engine().log().Info("Player Died FreeMode");
+    if (auto* free = FreeModeManager::instance.Get()) free->PlayerDied();
+  } else if (mode == "TDMMode") {
+    engine().log().Info("Player Died TDMMode");
+    if (auto* tdm = TDMMode::instance.Get()) tdm->PlayerDied();
+  }
+}
+
+void PlayerScript::RemainingGrenades() {
+  --noOfGrenades;
+  engine().store().SetInt("NoOfGrenades", noOfGrenades);
+  ShowGrenades();
+  if (noOfGrenades <= 0 && grenadeBtn) grenadeBtn->SetActive(false);
+}
+
+void PlayerScript::RestartCharacter() {
+  if (auto* fpsPlayer = GetComponent<fps::FPSPlayer>()) StartCoroutine(fpsPlayer->StartUp());
+  if (auto* weapons = weaponSetIns.Get()) StartCoroutine(weapons->StartUp());
+  if (auto* movement = GetComponent<fps::FPSMovement>()) StartCoroutine(movement->StartUp());
+  if (auto* look = lookIns.Get()) look->SetEnabled(true);
+}
+
+void PlayerScript::OnTriggerEnter(engine::Collider& other) {
+  engine::GameObject& object = other.gameObject();
+  if (!object.CompareTag("Usable")) return;
+  auto* pickup = object.GetComponent<fps::WeaponPickup>();
+  if (!pickup || !weaponSetIns) return;
+  pickup->PickUp(*weaponSetIns);
+  engine().log().Info("Entered in " + object.name());
+}
+
+}  // namespace game

@@ -1,0 +1,186 @@
+#include "packages/creature/AnimalLook.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace creature {
+
+using engine::CapsuleCollider;
+using engine::CapsuleDirection;
+using engine::Color;
+using engine::GameObject;
+using engine::MeshKind;
+using engine::MeshRenderer;
+using engine::Quat;
+using engine::Vec3;
+
+AnimalLook AnimalLook::Deer() {
+  AnimalLook look;
+  look.antlers = true;
+  return look;
+}
+
+AnimalLook AnimalLook::Boar() {
+  AnimalLook look;
+  look.bodyColor = look.headColor = {0.30f, 0.24f, 0.20f, 1};
+  look.legColor = {0.22f, 0.18f, 0.15f, 1};
+  look.bodyLength = 1.3f, look.bodyHeight = 0.65f, look.bodyWidth = 0.55f;
+  look.legLength = 0.4f, look.legThickness = 0.12f;
+  look.neckLength = 0.2f, look.neckTilt = 70.0f, look.headSize = 0.4f;
+  look.tusks = true;
+  look.earSize = 0.1f;
+  return look;
+}
+
+AnimalLook AnimalLook::Bear() {
+  AnimalLook look;
+  look.bodyColor = look.headColor = {0.25f, 0.16f, 0.10f, 1};
+  look.legColor = {0.20f, 0.13f, 0.08f, 1};
+  look.bodyLength = 1.9f, look.bodyHeight = 1.0f, look.bodyWidth = 0.9f;
+  look.legLength = 0.6f, look.legThickness = 0.22f;
+  look.neckLength = 0.3f, look.neckTilt = 60.0f, look.headSize = 0.5f;
+  look.earSize = 0.14f;
+  look.tail = false;
+  return look;
+}
+
+AnimalLook AnimalLook::Wolf() {
+  AnimalLook look;
+  look.bodyColor = look.headColor = {0.50f, 0.50f, 0.52f, 1};
+  look.legColor = {0.42f, 0.42f, 0.44f, 1};
+  look.bodyLength = 1.2f, look.bodyHeight = 0.45f, look.bodyWidth = 0.35f;
+  look.legLength = 0.55f, look.legThickness = 0.08f;
+  look.neckLength = 0.3f, look.neckTilt = 55.0f, look.headSize = 0.28f;
+  look.earSize = 0.12f;
+  return look;
+}
+
+namespace {
+
+/// A child with a mesh; the mesh sits at `offset` from the child's pivot.
+GameObject& AddPart(GameObject& parent, const char* name, Vec3 position, Quat rotation, MeshKind mesh, Vec3 size,
+                    Color color, Vec3 offset = {}) {
+  GameObject& part = parent.scene().CreateObject(name, &parent);
+  part.transform().SetLocalPosition(position);
+  part.transform().SetLocalRotation(rotation);
+  auto& renderer = part.AddComponent<MeshRenderer>();
+  renderer.mesh = mesh;
+  renderer.size = size;
+  renderer.color = color;
+  renderer.offset = offset;
+  return part;
+}
+
+void AddCapsule(GameObject& part, float radius, float height, CapsuleDirection direction, Vec3 center) {
+  auto& capsule = part.AddComponent<CapsuleCollider>();
+  capsule.radius = radius;
+  capsule.height = height;
+  capsule.direction = direction;
+  capsule.center = center;
+}
+
+/// Replaces a size that is not a positive number by the default look's, noting it in `bad`.
+void Sane(float& value, float fallback, const char* name, std::string& bad) {
+  if (std::isfinite(value) && value > 0) return;
+  if (!bad.empty()) bad += ", ";
+  bad += name;
+  value = fallback;
+}
+
+}  // namespace
+
+GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
+  if (root.FindChild("Body")) {
+    root.engine().log().Error("BuildAnimalBody: '" + root.Path() + "' already has a body; left as it is");
+    return root;
+  }
+  AnimalLook look = requested;
+  const AnimalLook d;
+  std::string bad;
+  Sane(look.bodyLength, d.bodyLength, "bodyLength", bad);
+  Sane(look.bodyHeight, d.bodyHeight, "bodyHeight", bad);
+  Sane(look.bodyWidth, d.bodyWidth, "bodyWidth", bad);
+  Sane(look.legLength, d.legLength, "legLength", bad);
+  Sane(look.legThickness, d.legThickness, "legThickness", bad);
+  Sane(look.neckLength, d.neckLength, "neckLength", bad);
+  Sane(look.headSize, d.headSize, "headSize", bad);
+  Sane(look.antlerSize, d.antlerSize, "antlerSize", bad);
+  Sane(look.tuskLength, d.tuskLength, "tuskLength", bad);
+  Sane(look.earSize, d.earSize, "earSize", bad);
+  if (!std::isfinite(look.neckTilt)) {
+    look.neckTilt = d.neckTilt;
+    bad += bad.empty() ? "neckTilt" : ", neckTilt";
+  }
+  if (!bad.empty())
+    root.engine().log().Error("BuildAnimalBody: '" + root.Path() + "': " + bad +
+                              " must be positive numbers; the default sizes are used for them");
+
+  const float L = look.bodyLength, H = look.bodyHeight, W = look.bodyWidth, leg = look.legLength;
+  const float bodyY = leg + H * 0.5f;
+
+  GameObject& body = AddPart(root, "Body", {0, bodyY, 0}, Quat::Identity(), MeshKind::Box, {W, H, L}, look.bodyColor);
+  AddCapsule(body, std::min(W, H) * 0.5f, L, CapsuleDirection::Z, {});
+
+  // Legs hang from the hips, so swinging them about their pivot looks like a stride.
+  const float t = look.legThickness;
+  const float legX = std::max(W * 0.5f - t, t * 0.5f);
+  const float legZ = std::max(L * 0.5f - t * 1.5f, t);
+  struct LegSpot {
+    const char* name;
+    float x, z;
+  };
+  for (const LegSpot& s : {LegSpot{"LegFL", -legX, legZ}, LegSpot{"LegFR", legX, legZ},
+                           LegSpot{"LegBL", -legX, -legZ}, LegSpot{"LegBR", legX, -legZ}})
+    AddPart(root, s.name, {s.x, leg, s.z}, Quat::Identity(), MeshKind::Cylinder, {t, leg, t}, look.legColor,
+            {0, -leg * 0.5f, 0});
+
+  const Quat tilt = Quat::AngleAxis(look.neckTilt, Vec3::Right());
+  const Vec3 neckBase{0, leg + H * 0.7f, L * 0.5f - t};
+  const float neckThickness = std::max(look.headSize * 0.6f, t);
+  AddPart(root, "Neck", neckBase, tilt, MeshKind::Cylinder, {neckThickness, look.neckLength, neckThickness},
+          look.bodyColor, {0, look.neckLength * 0.5f, 0});
+
+  const float hs = look.headSize;
+  const Vec3 headPos = neckBase + tilt * Vec3{0, look.neckLength, 0};
+  GameObject& head = AddPart(root, "Head", headPos, Quat::Identity(), MeshKind::Box, {hs * 0.8f, hs * 0.8f, hs * 1.6f},
+                             look.headColor, {0, 0, hs * 0.4f});
+  AddCapsule(head, hs * 0.45f, hs * 1.8f, CapsuleDirection::Z, {0, 0, hs * 0.4f});
+
+  if (look.ears) {
+    const float e = look.earSize;
+    AddPart(head, "EarL", {-hs * 0.35f, hs * 0.4f, -hs * 0.1f}, Quat::AngleAxis(-20, Vec3::Forward()), MeshKind::Cone,
+            {e * 0.6f, e, e * 0.3f}, look.headColor, {0, e * 0.5f, 0});
+    AddPart(head, "EarR", {hs * 0.35f, hs * 0.4f, -hs * 0.1f}, Quat::AngleAxis(20, Vec3::Forward()), MeshKind::Cone,
+            {e * 0.6f, e, e * 0.3f}, look.headColor, {0, e * 0.5f, 0});
+  }
+  if (look.antlers) {
+    // A beam up and out on each side, with one tine forward.
+    const float a = look.antlerSize, thick = std::max(a * 0.06f, 0.02f);
+    for (float side : {-1.0f, 1.0f}) {
+      GameObject& beam = AddPart(head, side < 0 ? "AntlerL" : "AntlerR", {side * hs * 0.2f, hs * 0.4f, 0},
+                                 Quat::AngleAxis(side * -30.0f, Vec3::Forward()), MeshKind::Cylinder, {thick, a, thick},
+                                 look.gearColor, {0, a * 0.5f, 0});
+      AddPart(beam, "Tine", {0, a * 0.55f, 0}, Quat::AngleAxis(60, Vec3::Right()), MeshKind::Cylinder,
+              {thick * 0.8f, a * 0.4f, thick * 0.8f}, look.gearColor, {0, a * 0.2f, 0});
+    }
+  }
+  if (look.tusks) {
+    const float k = look.tuskLength;
+    for (float side : {-1.0f, 1.0f})
+      AddPart(head, side < 0 ? "TuskL" : "TuskR", {side * hs * 0.3f, -hs * 0.2f, hs * 1.1f},
+              Quat::AngleAxis(-30, Vec3::Right()), MeshKind::Cone, {k * 0.25f, k, k * 0.25f}, look.gearColor,
+              {0, k * 0.5f, 0});
+  }
+  if (look.tail)
+    AddPart(root, "Tail", {0, leg + H * 0.8f, -L * 0.5f}, Quat::AngleAxis(-150, Vec3::Right()), MeshKind::Cone,
+            {t, H * 0.4f, t}, look.bodyColor, {0, H * 0.2f, 0});
+  return root;
+}
+
+}  // namespace creature

@@ -1,0 +1,50 @@
+#pragma once
+// The look of a low-poly animal and the builder that puts its parts under a root object.
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace creature {
+
+/// Sizes (world units) and colours of an animal's parts, and which head gear it carries.
+struct AnimalLook {
+  engine::Color bodyColor{0.55f, 0.38f, 0.22f, 1};
+  engine::Color legColor{0.45f, 0.30f, 0.18f, 1};
+  engine::Color headColor{0.55f, 0.38f, 0.22f, 1};
+  /// Antlers, tusks and horns alike.
+  engine::Color gearColor{0.85f, 0.80f, 0.70f, 1};
+
+  float bodyLength = 1.5f;
+  float bodyHeight = 0.6f;
+  float bodyWidth = 0.5f;
+  float legLength = 0.8f;
+  float legThickness = 0.1f;
+  float neckLength = 0.5f;
+  /// Tilt of the neck forward from straight up, in degrees.
+  float neckTilt = 35.0f;
+  float headSize = 0.3f;
+
+  bool antlers = false;
+  float antlerSize = 0.6f;
+  bool tusks = false;
+  float tuskLength = 0.2f;
+  bool ears = true;
+  float earSize = 0.12f;
+  bool tail = true;
+
+  static AnimalLook Deer();
+  static AnimalLook Boar();
+  static AnimalLook Bear();
+  static AnimalLook Wolf();
+};
+
+/// Adds the parts of an animal under `root` as children with MeshRenderers: "Body", "LegFL", "LegFR", "LegBL",
+/// "LegBR", "Neck", "Head" (with "AntlerL"/"AntlerR", "TuskL"/"TuskR", "EarL"/"EarR" below it) and "Tail".
+/// "Body" and "Head" get solid capsule colliders so ray casts hit the animal. The animal faces +z with its feet
+/// at the root's origin. The names stay fixed: a dead body copies poses across by child name. A root that
+/// already has a "Body" is left alone (with an error line). Returns the root.
+engine::GameObject& BuildAnimalBody(engine::GameObject& root, const AnimalLook& look);
+
+}  // namespace creature

@@ -1,0 +1,313 @@
+#pragma once
+// The hunt's content as plain data: species, career levels, the three modes, cars, weapons and the map, read
+// from the files in data/ and checked before the game starts. The gameplay scene builder turns it into
+// objects; nothing here touches a scene.
+//
+// Positions: the map is centred on the origin. A point's x and z are map coordinates and its y is the height
+// above the ground there (the builder drops points onto the terrain), so 0 means "standing on the ground".
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace scenes {
+
+/// How a species is drawn from simple shapes (the phone build has no skinned meshes).
+struct Look {
+  engine::Color bodyColor;
+  /// Width, height and length of the torso, world units.
+  engine::Vec3 bodySize{0.5f, 0.8f, 1.4f};
+  int legs = 4;
+  float legLength = 0.7f;
+  /// Edge of the head cube.
+  float headSize = 0.3f;
+  float neckLength = 0.3f;
+  bool antlers = false;
+  bool tusks = false;
+  bool horns = false;
+  bool longEars = false;
+  /// 0: no tail.
+  float tailLength = 0.1f;
+};
+
+/// One kind of animal. Passive ones run the creature AI and flee; NPC ones fight in a faction and have hit
+/// zones (so head shots count).
+struct SpeciesInfo {
+  enum class Kind { Animal, Npc };
+
+  /// Equal to the species' index in Content::species: the career and the kill records speak numbers.
+  int number = 0;
+  /// Short stable name ("deer"), for logs and automation.
+  std::string id;
+  /// Shown to the player ("Red Deer").
+  std::string name;
+  Kind kind = Kind::Animal;
+  /// Attacks the player instead of fleeing.
+  bool hostile = false;
+  /// NPC species only: 2 or 3 (the player's side is 1). 0 for passive animals.
+  int faction = 0;
+  float health = 100;
+  float walkSpeed = 1.5f;
+  float runSpeed = 6;
+  /// 0 for animals that never attack.
+  float attackDamage = 0;
+  float attackRange = 0;
+  /// Seconds between attacks.
+  float attackInterval = 0;
+  /// How far it notices the player.
+  float senseRadius = 30;
+  Look look;
+  /// Dead-body variants the builder may pick from (at least 1).
+  int deadBodies = 1;
+
+  bool IsNpc() const { return kind == Kind::Npc; }
+};
+
+/// One career level: the briefing, what to hunt and where.
+struct LevelInfo {
+  std::string message;
+  /// A species number.
+  int targetSpecies = 0;
+  int killTarget = 1;
+  /// The name of one of MapInfo::contentGroups, shown only in this level.
+  std::string contentGroup;
+  /// The spawn group: its root first, then its children (at least the root).
+  std::vector<engine::Vec3> spawnPoints;
+};
+
+/// Career-wide numbers.
+struct CareerInfo {
+  /// Coins per kill.
+  int perKillScore = 100;
+  /// Animals alive at once (maxEnemiesinScene).
+  int herdSize = 6;
+};
+
+/// The free hunt: a timed match against a mixed herd.
+struct FreeModeInfo {
+  int perKillScore = 50;
+  int herdSize = 20;
+  /// Length of the match clock, seconds.
+  float matchSeconds = 300;
+  std::vector<engine::Vec3> spawnPoints;
+  /// Species numbers the herd is drawn from.
+  std::vector<int> species;
+};
+
+/// The player's squad mates in a team match.
+struct FriendInfo {
+  Look look;
+  float health = 150;
+  /// Damage of one shot.
+  float damage = 20;
+  float attackRange = 40;
+  /// Seconds between shots.
+  float fireInterval = 1.2f;
+};
+
+/// The team match: the player's squad against a pack of NPC animals, first to `target` kills.
+struct TeamMatchInfo {
+  int target = 30;
+  int perKillScore = 75;
+  int friendCount = 3;
+  /// At least friendCount points.
+  std::vector<engine::Vec3> friendSpawnPoints;
+  int animalCount = 6;
+  /// NPC species only: the team match scores only NPC deaths.
+  std::vector<int> animalSpecies;
+  /// At least animalCount points.
+  std::vector<engine::Vec3> animalSpawnPoints;
+  engine::Vec3 playerStart;
+  /// Where the player comes back after dying (at least one).
+  std::vector<engine::Vec3> playerSpawnPoints;
+  FriendInfo friends;
+};
+
+/// One drivable car.
+struct CarInfo {
+  std::string name;
+  engine::Color colour;
+  /// Units per second.
+  float maxSpeed = 20;
+  /// Units per second per second.
+  float acceleration = 6;
+  /// Steering lock, degrees.
+  float steer = 30;
+  engine::Vec3 position;
+  /// Yaw, degrees.
+  float heading = 0;
+  /// Width, height, length of the body.
+  engine::Vec3 size{1.9f, 1.4f, 4.2f};
+  /// Where the player steps out, relative to the car.
+  engine::Vec3 exitPoint;
+  /// The box around the car in which the sit-in button shows.
+  engine::Vec3 triggerSize{4, 2, 6};
+  /// Shows a driver model in the seat.
+  bool hasDriver = false;
+};
+
+/// One gun; the object name is its identity for the store and the pick-ups.
+struct GunInfo {
+  /// Unique, never "Frag Grenade".
+  std::string name;
+  /// Weapon slot 1..9, unique.
+  int slot = 1;
+  float damage = 25;
+  float range = 300;
+  /// Shots per second.
+  float fireRate = 2;
+  int magazine = 10;
+  float reloadSeconds = 1.5f;
+  float spreadDegrees = 0;
+  /// Rays per shot.
+  int pellets = 1;
+  /// Carries a flashlight.
+  bool usesLight = false;
+};
+
+/// The grenade: always slot 10, object "Frag Grenade".
+struct GrenadeInfo {
+  static constexpr int kSlot = 10;
+  static constexpr const char* kName = "Frag Grenade";
+
+  float fuseSeconds = 3;
+  float blastRadius = 8;
+  float blastDamage = 150;
+  float throwSpeed = 15;
+  /// Grenades the player starts with.
+  int count = 3;
+};
+
+/// Ammunition lying on the map for the weapon in one slot (10: grenades).
+struct PickupInfo {
+  int slot = 1;
+  int ammo = 10;
+  engine::Vec3 position;
+};
+
+/// A box in the world: its centre and full size.
+struct BoxInfo {
+  engine::Vec3 centre;
+  engine::Vec3 size{1, 1, 1};
+
+  /// True when x, z lies inside the box's footprint.
+  bool ContainsXZ(float x, float z) const;
+};
+
+/// A smooth bump (or, with a negative height, a hollow) in the ground.
+struct HillInfo {
+  float x = 0, z = 0;
+  float radius = 30;
+  float height = 8;
+};
+
+/// A lake: a bowl carved into the ground and filled to MapInfo::waterLevel.
+struct LakeInfo {
+  float x = 0, z = 0;
+  float radius = 20;
+  float depth = 4;
+};
+
+/// Scattered props (trees or rocks): how many, and the seed of their placement.
+struct ScatterInfo {
+  int count = 0;
+  std::uint32_t seed = 1;
+  float minSize = 1;
+  float maxSize = 2;
+  /// Keeps this distance from the player start.
+  float clearRadius = 20;
+};
+
+/// At the map's edge: touching `trigger` lifts the player onto `climb` (a ledge they would otherwise slide
+/// off).
+struct EdgeClimbPair {
+  BoxInfo trigger;
+  BoxInfo climb;
+};
+
+/// One prop of a level's content group.
+struct PropInfo {
+  enum class Kind { Rock, Log, Stand, Bush };
+  Kind kind = Kind::Rock;
+  engine::Vec3 position;
+  /// Yaw, degrees.
+  float heading = 0;
+  /// Uniform scale.
+  float scale = 1;
+};
+
+/// The props one career level adds to the map.
+struct ContentGroup {
+  std::string name;
+  std::vector<PropInfo> props;
+};
+
+/// The terrain and everything fixed on it.
+struct MapInfo {
+  /// Extent along x and z; the map spans -width/2..width/2 and -length/2..length/2.
+  float width = 400;
+  float length = 400;
+  /// Height samples per side.
+  int resolution = 129;
+  /// Amplitude of the gentle rolling noise under the hills.
+  float noiseAmplitude = 1.5f;
+  /// World units between noise lattice points.
+  float noiseScale = 40;
+  std::uint32_t noiseSeed = 1;
+  std::vector<HillInfo> hills;
+  float waterLevel = -1;
+  std::vector<LakeInfo> lakes;
+  /// Width of the raised rim round the map's edge and its height.
+  float rimWidth = 15;
+  float rimHeight = 12;
+  ScatterInfo trees;
+  ScatterInfo rocks;
+  /// Boxes that fail the level (or kill the player) on entry: beyond the edges and in the water.
+  std::vector<BoxInfo> levelFailVolumes;
+  std::vector<EdgeClimbPair> edgeClimbPairs;
+  std::vector<ContentGroup> contentGroups;
+
+  /// True when x, z lies on the map.
+  bool ContainsXZ(float x, float z) const;
+  /// The content group of that name, or null.
+  const ContentGroup* FindGroup(const std::string& name) const;
+};
+
+/// Everything read from data/.
+struct Content {
+  /// Indexed by species number.
+  std::vector<SpeciesInfo> species;
+  /// Exactly kCareerLevels.
+  std::vector<LevelInfo> levels;
+  CareerInfo career;
+  FreeModeInfo free;
+  TeamMatchInfo teamMatch;
+  /// Exactly kCars.
+  std::vector<CarInfo> cars;
+  std::vector<GunInfo> guns;
+  GrenadeInfo grenade;
+  std::vector<PickupInfo> pickups;
+  MapInfo map;
+
+  static constexpr int kCareerLevels = 15;
+  static constexpr int kCars = 5;
+  static constexpr int kMinSpecies = 5;
+
+  /// The species with that number, or null.
+  const SpeciesInfo* FindSpecies(int number) const;
+  /// The gun in that slot, or null.
+  const GunInfo* FindGun(int slot) const;
+};
+
+/// Reads and checks species.json, levels.json, modes.json, cars.json, weapons.json and map.json from `dataDir`.
+/// On the first problem returns false with one message naming the file, the entry and the problem, e.g.
+/// "data/levels.json: levels[3].spawnPoints: empty spawn group"; `out` is then left as it was.
+bool LoadContent(const std::filesystem::path& dataDir, Content& out, std::string& error);
+
+/// Where the content lives: $HG_DATA_DIR when set, else the source tree's data folder this was built from,
+/// else "data" under the working directory.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace scenes
