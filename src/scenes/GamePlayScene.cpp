@@ -1,16 +1,35 @@
 #include "scenes/GamePlayScene.h"
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
+#include "game/core/CarSeat.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayerScript.h"
 #include "game/core/ScoreMove.h"
 #include "game/modes/FreeModeManager.h"
 #include "game/modes/LevelManager.h"
 #include "game/modes/TDMMode.h"
+#include "packages/creature/CreatureWorld.h"
+#include "packages/fps/FPSLook.h"
+#include "packages/fps/FPSMovement.h"
 #include "packages/fps/FPSPlayer.h"
+#include "packages/fps/NpcRegistry.h"
+#include "packages/fps/Weapon.h"
+#include "packages/fps/WeaponSet.h"
+#include "packages/minimap/MapEntity.h"
+#include "packages/minimap/Minimap.h"
+#include "packages/vehicle/CarCamera.h"
+#include "packages/vehicle/CarController.h"
+#include "packages/vehicle/VehicleManager.h"
+#include "scenes/HuntTemplates.h"
+#include "scenes/HuntWorld.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {
@@ -65,44 +84,211 @@ void AddLeaveButtons(GameObject& panel, GameManager& gm, float y) {
 
 }  // namespace
 
-void BuildGamePlay(engine::Scene& scene) {
-  // The world. The map, the animals and the cars' bodies come with the hunt content.
+void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& content) {
+  engine::Engine& engine = scene.engine();
   GameObject& sun = scene.CreateObject("Sun");
   sun.transform().SetEulerAngles({50, -30, 0});
   sun.AddComponent<engine::Light>();
+  auto& settings = sun.AddComponent<engine::RenderSettings>();
+  settings.fog.enabled = true;
+  settings.fog.color = {0.72f, 0.78f, 0.82f, 1};
+  settings.fog.density = 0.006f;
 
+  HuntWorld world = BuildHuntWorld(scene, *content);
+
+  // The scene-wide services of the packages.
+  GameObject& services = scene.CreateObject("Services");
+  auto& creatures = services.AddComponent<creature::CreatureWorld>();
+  const MapInfo& map = content->map;
+  creature::AreaRect area;
+  area.minX = -map.width / 2 + map.rimWidth;
+  area.maxX = map.width / 2 - map.rimWidth;
+  area.minZ = -map.length / 2 + map.rimWidth;
+  area.maxZ = map.length / 2 - map.rimWidth;
+  creatures.area = area;
+  auto& registry = services.AddComponent<fps::NpcRegistry>();
+  services.AddComponent<vehicle::VehicleManager>();
+
+  // The player: the root moves as a whole (spawn, car exit); the inner object carries the character.
   GameObject& player = scene.CreateObject("Player");
+  player.transform().SetPosition(OnGround(engine, {0, 0, 0}));
   GameObject& playerInner = scene.CreateObject("PlayerInner", &player);
+  playerInner.SetTag("Player");
+  auto& body = playerInner.AddComponent<engine::CapsuleCollider>();
+  body.isTrigger = true;  // the player's trigger volume: pick-ups, the car, the level-fail volumes
+  body.radius = 0.4f;
+  body.height = 1.8f;
+  body.center = {0, 0.9f, 0};
   playerInner.AddComponent<fps::FPSPlayer>();
+  auto& movement = playerInner.AddComponent<fps::FPSMovement>();
+  movement.bounds = fps::MoveBounds{{area.minX, area.minZ}, {area.maxX, area.maxZ}};
   GameObject& playerCam = MakeCamera(scene, "PlayerCamera", &playerInner, {0, 1.7f, 0}, true);
   playerCam.SetTag("MainCamera");
+  auto& look = playerInner.AddComponent<fps::FPSLook>();
+  look.cameraPivot = &playerCam;
 
-  GameObject& completeCam = MakeCamera(scene, "CompleteCam", nullptr, {0, 25, -30}, false);
+  auto& weapons = playerInner.AddComponent<fps::WeaponSet>();
+  weapons.aimSource = &playerCam;
+  weapons.weaponOrder.resize(fps::WeaponSet::kGrenadeSlot + 1);
+  for (const GunInfo& info : content->guns) {
+    GameObject& gun = scene.CreateObject(info.name, &playerCam);
+    gun.transform().SetLocalPosition({0.25f, -0.2f, 0.5f});
+    auto& weapon = gun.AddComponent<fps::Weapon>();
+    weapon.damage = info.damage;
+    weapon.range = info.range;
+    weapon.fireRate = info.fireRate;
+    weapon.magazineSize = weapon.clip = info.magazine;
+    weapon.ammo = info.magazine * 6;
+    weapon.reloadSeconds = info.reloadSeconds;
+    weapon.spreadDegrees = info.spreadDegrees;
+    weapon.pellets = info.pellets;
+    weapon.usesLight = info.usesLight;
+    weapon.owned = true;
+    auto& model = gun.AddComponent<engine::MeshRenderer>();
+    model.mesh = engine::MeshKind::Box;
+    model.size = {0.08f, 0.1f, 0.7f};
+    model.color = {0.2f, 0.2f, 0.22f, 1};
+    weapons.weaponOrder[static_cast<std::size_t>(info.slot)] = &gun;
+  }
+  GameObject& grenadeObject = scene.CreateObject(fps::Weapon::kGrenadeName, &playerCam);
+  auto& grenade = grenadeObject.AddComponent<fps::Weapon>();
+  grenade.isGrenade = true;
+  grenade.fuseSeconds = content->grenade.fuseSeconds;
+  grenade.blastRadius = content->grenade.blastRadius;
+  grenade.blastDamage = content->grenade.blastDamage;
+  grenade.throwSpeed = content->grenade.throwSpeed;
+  grenade.ammo = 0;
+  grenade.owned = false;
+  weapons.weaponOrder[fps::WeaponSet::kGrenadeSlot] = &grenadeObject;
+  auto& script = playerInner.AddComponent<game::PlayerScript>();
+  script.lookIns = &look;
+  script.weaponSetIns = &weapons;
+  registry.player = &playerInner;
+  creatures.player = &playerInner;
+
+  GameObject& completeCam = MakeCamera(scene, "CompleteCam", nullptr, {0, 60, -90}, false);
+  completeCam.transform().SetEulerAngles({30, 0, 0});
   GameObject& carCamera = MakeCamera(scene, "CarCamera", nullptr, {0, 4, -8}, false);
+  carCamera.AddComponent<vehicle::CarCamera>();
+  GameObject& secondCamera = MakeCamera(scene, "SecondCamera", nullptr, {0, 40, -60}, false);
+  secondCamera.transform().SetEulerAngles({35, 0, 0});
 
+  // The cars: one slot per car number; the first child of each is its exit point.
   GameObject& carsRoot = scene.CreateObject("Cars");
   std::vector<engine::Ref<GameObject>> cars;
-  for (int i = 0; i < kCarSlots; ++i) {
+  for (std::size_t i = 0; i < content->cars.size(); ++i) {
+    const CarInfo& info = content->cars[i];
     GameObject& car = scene.CreateObject("Car" + std::to_string(i), &carsRoot);
-    car.transform().SetLocalPosition({6.0f + 4.0f * static_cast<float>(i), 0, 8});
-    // The first child is where the player steps out.
-    scene.CreateObject("ExitPoint", &car).transform().SetLocalPosition({-2.2f, 0, 0});
-    auto& body = car.AddComponent<engine::MeshRenderer>();
-    body.mesh = engine::MeshKind::Box;
-    body.size = {1.9f, 1.4f, 4.2f};
+    car.SetTag("Car");
+    car.transform().SetPosition(OnGround(engine, info.position));
+    car.transform().SetEulerAngles({0, info.heading, 0});
+    scene.CreateObject("ExitPoint", &car).transform().SetLocalPosition(info.exitPoint);
+    GameObject& zone = scene.CreateObject("EnterZone", &car);
+    zone.SetTag("Car");
+    auto& trigger = zone.AddComponent<engine::BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = info.triggerSize;
+    trigger.center = {0, info.triggerSize.y / 2, 0};
+    auto& shell = scene.CreateObject("Body", &car).AddComponent<engine::MeshRenderer>();
+    shell.mesh = engine::MeshKind::Box;
+    shell.size = info.size;
+    shell.color = info.colour;
+    shell.offset = {0, info.size.y / 2 + 0.3f, 0};
+    auto& controller = car.AddComponent<vehicle::CarController>();
+    controller.maxSpeed = info.maxSpeed;
+    controller.acceleration = info.acceleration;
+    controller.steerDegreesPerSecond = info.steer * 3;
+    for (int w = 0; w < 4; ++w) {
+      GameObject& wheel = scene.CreateObject("Wheel" + std::to_string(w), &car);
+      wheel.transform().SetLocalPosition(
+          {(w % 2 ? 1 : -1) * info.size.x / 2, 0.35f, (w / 2 ? 1 : -1) * info.size.z * 0.32f});
+      wheel.transform().SetLocalEulerAngles({0, 0, 90});
+      auto& tyre = wheel.AddComponent<engine::MeshRenderer>();
+      tyre.mesh = engine::MeshKind::Cylinder;
+      tyre.size = {0.7f, 0.3f, 0.7f};
+      tyre.color = {0.08f, 0.08f, 0.08f, 1};
+      controller.wheels.emplace_back(wheel);
+    }
+    car.AddComponent<engine::PhysicsBody>().isKinematic = true;  // parked until driven
+    car.AddComponent<game::SitinCar>();
+    auto& seat = car.AddComponent<game::SitInAndOut>();
+    if (info.hasDriver) {
+      GameObject& driver = scene.CreateObject("Driver", &car);
+      driver.transform().SetLocalPosition({-0.4f, 0.9f, 0.1f});
+      auto& figure = driver.AddComponent<engine::MeshRenderer>();
+      figure.mesh = engine::MeshKind::Capsule;
+      figure.size = {0.5f, 0.9f, 0.5f};
+      figure.color = {0.3f, 0.35f, 0.25f, 1};
+      driver.SetActive(false);
+      seat.driver = &driver;
+    }
+    car.AddComponent<minimap::MapEntity>().icon.shape = minimap::MapIconShape::Car;
     car.SetActive(false);
     cars.emplace_back(car);
   }
 
+  auto animals = AnimalTemplates(content);
   GameObject& modes = scene.CreateObject("Modes");
   GameObject& careerObj = scene.CreateObject("Levels_CareerModeObj", &modes);
-  careerObj.AddComponent<game::LevelManager>();
+  auto& career = careerObj.AddComponent<game::LevelManager>();
+  career.perKillScore = content->career.perKillScore;
+  career.maxEnemiesinScene = content->career.herdSize;
+  career.enemyAi = animals;
+  career.red.name = "target";
+  career.red.color = {0.9f, 0.15f, 0.12f, 1};
+  career.red.size = 1.3f;
+  for (std::size_t i = 0; i < content->levels.size(); ++i) {
+    const LevelInfo& level = content->levels[i];
+    career.levelEnemyNumber.push_back(level.targetSpecies);
+    career.levelMessage.push_back(level.message);
+    career.noOfEnemiesLevelWise.push_back(level.killTarget);
+    GameObject& group = scene.CreateObject("SpawnGroup" + std::to_string(i), &careerObj);
+    group.transform().SetPosition(OnGround(engine, level.spawnPoints.front()));
+    for (std::size_t p = 1; p < level.spawnPoints.size(); ++p)
+      scene.CreateObject("Point" + std::to_string(p), &group)
+          .transform()
+          .SetPosition(OnGround(engine, level.spawnPoints[p]));
+    group.SetActive(false);
+    career.levelSpawnPoints.emplace_back(group);
+  }
+  career.levels = world.levelContent;
   careerObj.SetActive(false);
+
   GameObject& freeObj = scene.CreateObject("FreeModeObj", &modes);
-  freeObj.AddComponent<game::FreeModeManager>();
+  auto& free = freeObj.AddComponent<game::FreeModeManager>();
+  free.perKillScore = content->freeMode.perKillScore;
+  free.maxEnemeiesInScene = content->freeMode.herdSize;
+  for (int species : content->freeMode.species) free.enemyAi.push_back(animals[static_cast<std::size_t>(species)]);
+  for (std::size_t i = 0; i < content->freeMode.spawnPoints.size(); ++i) {
+    GameObject& point = scene.CreateObject("Spawn" + std::to_string(i), &freeObj);
+    point.transform().SetPosition(OnGround(engine, content->freeMode.spawnPoints[i]));
+    free.spawnPoints.emplace_back(point);
+  }
   freeObj.SetActive(false);
+
   GameObject& tdmObj = scene.CreateObject("TDMModeObj", &modes);
-  tdmObj.AddComponent<game::TDMMode>();
+  auto& tdm = tdmObj.AddComponent<game::TDMMode>();
+  const TeamMatchInfo& team = content->teamMatch;
+  tdm.TotalKillCountToWin = team.target;
+  tdm.perKillScore = team.perKillScore;
+  tdm.friendsAi = FriendTemplate(content);
+  tdm.noOfFriendsToSpawn = team.friendCount;
+  tdm.noOfEnemiesToSpawn = team.animalCount;
+  for (int species : team.animalSpecies) tdm.enemyAi.push_back(animals[static_cast<std::size_t>(species)]);
+  auto points = [&](const std::string& prefix, const std::vector<Vec3>& where) {
+    std::vector<engine::Ref<GameObject>> made;
+    for (std::size_t i = 0; i < where.size(); ++i) {
+      GameObject& point = scene.CreateObject(prefix + std::to_string(i), &tdmObj);
+      point.transform().SetPosition(OnGround(engine, where[i]));
+      made.emplace_back(point);
+    }
+    return made;
+  };
+  tdm.friendsAiSpawnPoint = points("FriendSpawn", team.friendSpawnPoints);
+  tdm.enemyAiSpawnPoint = points("AnimalSpawn", team.animalSpawnPoints);
+  tdm.playerSpawnPoint = points("PlayerSpawn", team.playerSpawnPoints);
+  tdm.playerPosition = points("PlayerStart", {team.playerStart}).front();
+  tdm.secondCamera = &secondCamera;
   tdmObj.SetActive(false);
 
   // The match controller, created before the HUD so the buttons can bind to it; its Awake runs once the
@@ -121,18 +307,34 @@ void BuildGamePlay(engine::Scene& scene) {
   healthFill.type = engine::Image::Type::Filled;
   auto& coinsText = MakeLabel(hud, "CoinsText", {kTopRight, {-250, -60}, {220, 50}}, "0", 32);
   GameObject& controls = MakeRect(hud, "Controls", {kStretch, {}, {}});
+  MakeButton(controls, "FireBtn", {kBottomRight, {-140, 150}, {150, 150}}, "Fire", weapons, "Fire");
+  MakeButton(controls, "ReloadBtn", {kBottomRight, {-300, 90}, {110, 80}}, "Reload", weapons, "Reload");
+  auto& grenadeBtn = MakeButton(controls, "GrenadeBtn", {kBottomRight, {-300, 200}, {110, 90}}, "Grenade", weapons,
+                                "ThrowGrenade");
+  auto& grenadeCount = MakeLabel(grenadeBtn.gameObject(), "CountText", {{1, 1}, {-14, -14}, {40, 30}}, "0", 22);
+  auto& flashBtn = MakeButton(controls, "FlashLightBtn", {kBottomRight, {-140, 320}, {110, 80}}, "Light", weapons,
+                              "ToggleFlashlight");
+  flashBtn.gameObject().SetActive(false);
+  GameObject& minimapObject = MakeImage(hud, "Minimap", {kTopLeft, {120, -170}, {200, 200}}, colors::kDim);
+  auto& minimap = minimapObject.AddComponent<minimap::Minimap>();
+  minimap.target = &playerInner;
+  minimap.worldRadius = 80;
 
   GameObject& careerHud = MakeRect(hud, "CareerHud", {kStretch, {}, {}}, false);
   auto& levelNoText = MakeLabel(careerHud, "LevelNoText", {kTop, {0, -40}, {360, 44}}, "Level No :", 30);
   auto& careerKilled = MakeLabel(careerHud, "KilledNoText", {kTop, {0, -88}, {360, 44}}, "0/0", 30);
 
   GameObject& freeHud = MakeRect(hud, "FreeHud", {kStretch, {}, {}}, false);
-  MakeLabel(freeHud, "TimerText", {kTop, {0, -40}, {360, 44}}, "00:00", 30);
+  free.timerText = &MakeLabel(freeHud, "TimerText", {kTop, {0, -40}, {360, 44}}, "00:00", 30);
   auto& freeKilled = MakeLabel(freeHud, "KilledNoText", {kTop, {0, -88}, {360, 44}}, "0", 30);
 
   GameObject& tdmHud = MakeRect(hud, "TdmHud", {kStretch, {}, {}}, false);
   auto& playerScore = MakeLabel(tdmHud, "PlayerScoreText", {kTop, {-130, -40}, {220, 44}}, "0", 34);
   auto& enemyScore = MakeLabel(tdmHud, "EnemyScoreText", {kTop, {130, -40}, {220, 44}}, "0", 34);
+  GameObject& revivePanel = MakeImage(canvas, "RevivePanel", {kCenter, {0, 120}, {420, 160}}, colors::kPanel, false);
+  MakeLabel(revivePanel, "Title", {kTop, {0, -35}, {400, 44}}, "Back in", 30);
+  tdm.revivePanel = &revivePanel;
+  tdm.reviveTimerText = &MakeLabel(revivePanel, "TimerText", {kCenter, {0, -20}, {200, 70}}, "5", 56);
 
   GameObject& carControls = MakeRect(hud, "CarControls", {kStretch, {}, {}}, false);
   GameObject& sitInButton =
@@ -228,6 +430,12 @@ void BuildGamePlay(engine::Scene& scene) {
   gm.fadeoutPanel = &fadeoutPanel;
   gm.scoreText3d = MakePopupTemplate();
   gm.playerCam = &playerCam;
+  gm.weapons = &weapons;
+  gm.map = &minimap;
+  gm.registry = &registry;
+  script.grenadeBtn = &grenadeBtn.gameObject();
+  script.flashLightBtn = &flashBtn.gameObject();
+  script.noOfGrenadesText = &grenadeCount;
 }
 
 }  // namespace scenes

@@ -1,14 +1,26 @@
 #include "scenes/GameScenes.h"
 
+#include <memory>
+
 #include "scenes/FrontScenes.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/content/Content.h"
 
 namespace scenes {
 
-void RegisterGameScenes(engine::Engine& engine) {
+bool RegisterGameScenes(engine::Engine& engine, std::string* error) {
+  auto content = std::make_shared<Content>();
+  std::string problem;
+  if (!LoadContent(DefaultDataDir(), *content, problem)) {
+    engine.log().Error("content: " + problem);
+    if (error) *error = problem;
+    return false;
+  }
   engine.AddScene({"Launch", BuildLaunch});
   engine.AddScene({"MainMenu", BuildMainMenu});
-  engine.AddScene({"GamePlay", BuildGamePlay});
+  std::shared_ptr<const Content> shared = content;
+  engine.AddScene({"GamePlay", [shared](engine::Scene& scene) { BuildGamePlay(scene, shared); }});
+  return true;
 }
 
 }  // namespace scenes

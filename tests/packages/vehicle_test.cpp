@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsBody.h"
@@ -101,6 +102,10 @@ struct DriveCase {
   bool hill;
 };
 
+std::ostream& operator<<(std::ostream& out, const DriveCase& c) {
+  return out << "heading " << c.heading << (c.hill ? " on the hill" : " on flat ground");
+}
+
 class DriveForwardTest : public VehicleTest, public ::testing::WithParamInterface<DriveCase> {};
 
 TEST_P(DriveForwardTest, MovesAlongItsForwardOnTheGround) {
@@ -119,7 +124,9 @@ TEST_P(DriveForwardTest, MovesAlongItsForwardOnTheGround) {
   EXPECT_NEAR(Dot(Normalize(moved), forward), 1.0f, 1e-4f);
   EXPECT_GT(car.speed(), 0);
   EXPECT_NEAR(position.y, hill ? hill->SampleHeight(position) : 0.0f, 1e-3f);
-  if (hill) EXPECT_NEAR(Dot(car.transform().up(), hill->Normal(position.x, position.z)), 1.0f, 1e-4f);
+  if (hill) {
+    EXPECT_NEAR(Dot(car.transform().up(), hill->Normal(position.x, position.z)), 1.0f, 1e-4f);
+  }
   // The body reports the car's motion to whoever reads it.
   EXPECT_NEAR(Dot(Normalize(Flat(car.GetComponent<PhysicsBody>()->velocity)), forward), 1.0f, 1e-4f);
 }

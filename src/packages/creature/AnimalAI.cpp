@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <cstdio>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -399,7 +400,10 @@ bool AnimalAI::Blocked(Vec3 direction, float distance) const {
   engine::RaycastHit hit;
   // The middle and both flanks, so a corner passing beside the body counts too.
   for (Vec3 offset : {Vec3{}, side, -side})
-    if (engine().physics().Raycast(origin + offset, direction, distance, hit, filter)) return true;
+    if (engine().physics().Raycast(origin + offset, direction, distance, hit, filter)) {
+      fprintf(stderr, "  blocked yaw %.1f by %s at %.2f (origin %.2f %.2f %.2f)\n", YawOf(direction), hit.collider ? hit.collider->gameObject().Path().c_str() : "terrain", hit.distance, (origin+offset).x, (origin+offset).y, (origin+offset).z);
+      return true;
+    }
   return false;
 }
 
@@ -459,6 +463,7 @@ void AnimalAI::Steer(Vec3 wanted, float speed, float dt, float maxTravel) {
     }
   }
 
+  fprintf(stderr, "DBG wanted yaw %.1f speed %.1f side %d\n", YawOf(wanted), speed, avoidSide_);
   float diff = WrapDegrees(YawOf(wanted) - yaw_);
   float maxTurn = std::max(0.0f, turnRate) * dt;
   yaw_ = WrapDegrees(yaw_ + std::clamp(diff, -maxTurn, maxTurn));

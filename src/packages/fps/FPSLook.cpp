@@ -44,7 +44,8 @@ void FPSLook::LookAt(Vec3 worldPoint) {
   Vec3 toPoint = worldPoint - eye;
   // The yaw is local to the parent, so the direction is too.
   Vec3 local = toPoint;
-  if (engine::GameObject* parent = gameObject().parent()) local = parent->transform().InverseTransformDirection(toPoint);
+  if (engine::GameObject* parent = gameObject().parent())
+    local = parent->transform().InverseTransformDirection(toPoint);
   float flat = std::sqrt(local.x * local.x + local.z * local.z);
   if (flat < 1e-5f && std::abs(local.y) < 1e-5f) return;  // looking at the eye itself: nothing to face
   if (flat >= 1e-5f) yaw_ = std::atan2(local.x, local.z) * engine::kRadToDeg;
@@ -56,7 +57,8 @@ void FPSLook::Apply() {
   pitch_ = std::clamp(pitch_, -maxPitch, maxPitch);
   transform().SetLocalRotation(engine::Quat::Euler(0, yaw_, 0));
   // A positive turn about x tips the forward down, so looking up is the negative angle.
-  if (engine::GameObject* pivot = cameraPivot.Get()) pivot->transform().SetLocalRotation(engine::Quat::Euler(-pitch_, 0, 0));
+  if (engine::GameObject* pivot = cameraPivot.Get())
+    pivot->transform().SetLocalRotation(engine::Quat::Euler(-pitch_, 0, 0));
 }
 
 }  // namespace fps

@@ -36,9 +36,13 @@ Grenade& Grenade::Spawn(engine::Engine& engine, Vec3 origin, Vec3 velocity) {
     mesh.color = {0.2f, 0.3f, 0.15f, 1};
     grenade = &object.AddComponent<Grenade>();
   });
-  // Started here rather than in Start so the fuse counts from the throw, not from the next frame.
-  grenade->StartCoroutine(grenade->Fuse());
   return *grenade;
+}
+
+// Lit by the thrower rather than in Start, so the fuse counts from the throw, not from the next frame.
+void Grenade::LightFuse() {
+  if (fuseRoutine_) StopCoroutine(fuseRoutine_);
+  fuseRoutine_ = StartCoroutine(Fuse());
 }
 
 engine::Routine Grenade::Fuse() {

@@ -22,8 +22,10 @@ class Grenade : public engine::Component {
   /// Hears of the blast (its onShot hook).
   engine::Ref<WeaponSet> set;
 
-  /// Makes a grenade object at `origin` moving at `velocity` and lights its fuse.
+  /// Makes a grenade object at `origin` moving at `velocity`; set its fields, then LightFuse.
   static Grenade& Spawn(engine::Engine& engine, engine::Vec3 origin, engine::Vec3 velocity);
+  /// Starts the fuse: the blast comes fuseSeconds of game time from now.
+  void LightFuse();
 
   /// Blows up now (the fuse calls it); a second call does nothing.
   void Explode();
@@ -33,6 +35,7 @@ class Grenade : public engine::Component {
   engine::Routine Fuse();
 
   bool exploded_ = false;
+  engine::RoutineId fuseRoutine_ = 0;
 };
 
 }  // namespace fps

@@ -41,10 +41,9 @@ void NpcBodyPart::ApplyDamage(const pkg::DamageInfo& hit) {
   npc->ApplyDamage(passed);
 
   // The death (and its onNpcDied) came first; the head shot is reported after it.
-  const bool headShot = hit.fromPlayer && !hit.explosion && !headShotSound.empty() && npc->hitPoints <= 0 &&
-                        !scoredHeadShot && hit.attacker &&
-                        engine::Distance(hit.attacker->transform().position(), transform().position()) <
-                            headShotMaxRange;
+  const bool headShot =
+      hit.fromPlayer && !hit.explosion && !headShotSound.empty() && npc->hitPoints <= 0 && !scoredHeadShot &&
+      hit.attacker && engine::Distance(hit.attacker->transform().position(), transform().position()) < headShotMaxRange;
   if (!headShot) return;
   PlayHeadShotSound();
   NpcRegistry* roll = npc->registry.Get();

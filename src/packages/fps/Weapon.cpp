@@ -124,6 +124,7 @@ bool Weapon::Throw(Vec3 origin, Vec3 direction) {
   grenade.thrower = Shooter();
   grenade.fromPlayer = ShooterIsPlayer();
   grenade.set = set;
+  grenade.LightFuse();
   return true;
 }
 

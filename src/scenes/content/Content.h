@@ -282,7 +282,7 @@ struct Content {
   /// Exactly kCareerLevels.
   std::vector<LevelInfo> levels;
   CareerInfo career;
-  FreeModeInfo free;
+  FreeModeInfo freeMode;
   TeamMatchInfo teamMatch;
   /// Exactly kCars.
   std::vector<CarInfo> cars;

@@ -1,0 +1,169 @@
+#include "scenes/HuntTemplates.h"
+
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Engine.h"
+#include "game/core/DamageManager.h"
+#include "packages/creature/Animal.h"
+#include "packages/creature/AnimalAI.h"
+#include "packages/creature/AnimalLook.h"
+#include "packages/creature/Animator.h"
+#include "packages/fps/Npc.h"
+#include "packages/fps/NpcBody.h"
+#include "packages/fps/NpcBodyPart.h"
+#include "packages/minimap/MapEntity.h"
+
+namespace scenes {
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+creature::AnimalLook ToAnimalLook(const Look& look) {
+  creature::AnimalLook out;
+  out.bodyColor = out.headColor = look.bodyColor;
+  out.legColor = {look.bodyColor.r * 0.8f, look.bodyColor.g * 0.8f, look.bodyColor.b * 0.8f, 1};
+  out.bodyWidth = look.bodySize.x;
+  out.bodyHeight = look.bodySize.y;
+  out.bodyLength = look.bodySize.z;
+  out.legLength = look.legLength;
+  out.headSize = look.headSize;
+  out.neckLength = look.neckLength;
+  out.antlers = look.antlers || look.horns;
+  if (look.horns) out.antlerSize = 0.25f;
+  out.tusks = look.tusks;
+  out.ears = true;
+  if (look.longEars) out.earSize = 0.3f;
+  out.tail = look.tailLength > 0;
+  return out;
+}
+
+minimap::MapIconData Icon(const std::string& name, engine::Color color, minimap::MapIconShape shape) {
+  minimap::MapIconData icon;
+  icon.name = name;
+  icon.color = color;
+  icon.shape = shape;
+  return icon;
+}
+
+/// Dead-body variants lie on one side or the other; their "Pose" child has no namesake in the animal, so
+/// the pose copy leaves it lying while the parts below it are kept as built.
+engine::PrefabRef DeadBodyTemplate(const SpeciesInfo& species, int variant) {
+  creature::AnimalLook look = ToAnimalLook(species.look);
+  float side = variant % 2 ? -90.0f : 90.0f;
+  return std::make_shared<engine::Prefab>(
+      species.id + "DeadBody" + std::to_string(variant),
+      [look, side, name = species.id](engine::Scene& scene, GameObject* parent) -> GameObject& {
+        GameObject& root = scene.CreateObject(name + "DeadBody", parent);
+        GameObject& pose = scene.CreateObject("Pose", &root);
+        pose.transform().SetLocalEulerAngles({0, 0, side});
+        pose.transform().SetLocalPosition({0, look.bodyWidth * 0.5f, 0});
+        creature::BuildAnimalBody(pose, look);
+        // Nothing to hit on a carcass.
+        for (auto* capsule : [&] {
+               std::vector<engine::CapsuleCollider*> found;
+               pose.GetComponentsInChildren(found, true);
+               return found;
+             }())
+          capsule->SetEnabled(false);
+        // Carcasses clear away after a while so a long hunt does not fill the map.
+        scene.engine().Destroy(root, 30);
+        return root;
+      });
+}
+
+void MarkHitZones(GameObject& root) {
+  if (GameObject* head = root.FindChild("Head")) head->AddComponent<game::Hit_Head>();
+  if (GameObject* body = root.FindChild("Body")) body->AddComponent<game::Hit_Body>();
+}
+
+}  // namespace
+
+engine::PrefabRef AnimalTemplate(std::shared_ptr<const Content> content, int speciesNumber) {
+  const SpeciesInfo& species = content->species.at(static_cast<std::size_t>(speciesNumber));
+  std::vector<engine::PrefabRef> deadBodies;
+  for (int i = 0; i < species.deadBodies; ++i) deadBodies.push_back(DeadBodyTemplate(species, i));
+
+  return std::make_shared<engine::Prefab>(
+      species.id, [content, speciesNumber, deadBodies](engine::Scene& scene, GameObject* parent) -> GameObject& {
+        const SpeciesInfo& info = content->species[static_cast<std::size_t>(speciesNumber)];
+        GameObject& root = scene.CreateObject(info.id, parent);
+        root.SetTag(info.IsNpc() ? "Enemy" : "Animal");
+        creature::BuildAnimalBody(root, ToAnimalLook(info.look));
+        MarkHitZones(root);
+        auto& damage = root.AddComponent<game::DamageManager>();
+        damage.enemyNumber = info.number;
+        damage.deadbody = deadBodies;
+        root.AddComponent<minimap::MapEntity>().icon =
+            Icon(info.id, info.hostile ? engine::Color{0.9f, 0.5f, 0.1f, 1} : engine::Color{0.85f, 0.85f, 0.8f, 1},
+                 minimap::MapIconShape::Dot);
+        if (info.IsNpc()) {
+          // A hostile NPC animal: factions, hit zones with a head-shot sound.
+          auto& npc = root.AddComponent<fps::Npc>();
+          npc.faction = info.faction;
+          npc.hitPoints = npc.maxHitPoints = info.health;
+          npc.enemyIndex = info.number;
+          npc.attackDamage = info.attackDamage;
+          npc.attackRange = info.attackRange;
+          npc.attackInterval = info.attackInterval;
+          npc.moveSpeed = info.runSpeed;
+          npc.senseRange = info.senseRadius;
+          npc.followPlayer = true;
+          if (GameObject* head = root.FindChild("Head")) {
+            auto& part = head->AddComponent<fps::NpcBodyPart>();
+            part.damageMultiplier = 2.5f;
+            part.headShotSound = "HeadShot";
+            part.slowMotionChance = 0.25f;
+          }
+          if (GameObject* body = root.FindChild("Body")) body->AddComponent<fps::NpcBodyPart>();
+          root.AddComponent<creature::Animator>();
+        } else {
+          auto& animal = root.AddComponent<creature::Animal>();
+          animal.species = info.number;
+          animal.health = animal.maxHealth = info.health;
+          animal.hostile = info.hostile;
+          auto& ai = root.AddComponent<creature::AnimalAI>();
+          ai.walkSpeed = info.walkSpeed;
+          ai.runSpeed = info.runSpeed;
+          ai.senseRadius = info.senseRadius;
+          if (info.attackDamage > 0) {
+            ai.attackDamage = info.attackDamage;
+            ai.attackRange = info.attackRange;
+            ai.attackInterval = info.attackInterval;
+          }
+          root.AddComponent<creature::Animator>();
+        }
+        return root;
+      });
+}
+
+std::vector<engine::PrefabRef> AnimalTemplates(const std::shared_ptr<const Content>& content) {
+  std::vector<engine::PrefabRef> templates;
+  for (std::size_t i = 0; i < content->species.size(); ++i)
+    templates.push_back(AnimalTemplate(content, static_cast<int>(i)));
+  return templates;
+}
+
+engine::PrefabRef FriendTemplate(std::shared_ptr<const Content> content) {
+  return std::make_shared<engine::Prefab>("Friend", [content](engine::Scene& scene, GameObject* parent) -> GameObject& {
+    const FriendInfo& info = content->teamMatch.friends;
+    GameObject& root = scene.CreateObject("Friend", parent);
+    root.SetTag("Friend");
+    fps::NpcBody body;
+    body.color = info.look.bodyColor;
+    fps::BuildNpcBody(root, body);
+    auto& npc = root.AddComponent<fps::Npc>();
+    npc.faction = 1;
+    npc.hitPoints = npc.maxHitPoints = info.health;
+    npc.attackDamage = info.damage;
+    npc.attackRange = info.attackRange;
+    npc.attackInterval = info.fireInterval;
+    npc.moveSpeed = 3.5f;
+    root.AddComponent<minimap::MapEntity>().icon =
+        Icon("friend", {0.25f, 0.55f, 0.95f, 1}, minimap::MapIconShape::Arrow);
+    return root;
+  });
+}
+
+}  // namespace scenes

@@ -1,0 +1,528 @@
+#include "scenes/content/Content.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "scenes/content/ContentReader.h"
+
+namespace scenes {
+
+using engine::Vec3;
+using platform::JsonValue;
+
+bool BoxInfo::ContainsXZ(float x, float z) const {
+  return std::fabs(x - centre.x) <= size.x * 0.5f && std::fabs(z - centre.z) <= size.z * 0.5f;
+}
+
+bool MapInfo::ContainsXZ(float x, float z) const {
+  return std::fabs(x) <= width * 0.5f && std::fabs(z) <= length * 0.5f;
+}
+
+const ContentGroup* MapInfo::FindGroup(const std::string& name) const {
+  for (const ContentGroup& group : contentGroups)
+    if (group.name == name) return &group;
+  return nullptr;
+}
+
+const SpeciesInfo* Content::FindSpecies(int number) const {
+  if (number < 0 || number >= static_cast<int>(species.size())) return nullptr;
+  return &species[static_cast<std::size_t>(number)];
+}
+
+const GunInfo* Content::FindGun(int slot) const {
+  for (const GunInfo& gun : guns)
+    if (gun.slot == slot) return &gun;
+  return nullptr;
+}
+
+std::filesystem::path DefaultDataDir() {
+  const char* overridden = std::getenv("HG_DATA_DIR");
+  if (overridden && *overridden) return overridden;
+#ifdef HG_SOURCE_DATA_DIR
+  return HG_SOURCE_DATA_DIR;
+#else
+  return "data";
+#endif
+}
+
+namespace {
+
+/// Walks the entries of an array field, each an object.
+template <typename Read>
+void ForEachObject(ObjectFields& parent, std::string_view key, std::size_t minItems, Read read) {
+  const JsonValue::Array& items = parent.Array(key, minItems);
+  for (std::size_t i = 0; i < items.size() && parent.reader().ok(); ++i) {
+    ObjectFields entry(parent.reader(), items[i], Indexed(parent.PathOf(key), i));
+    read(entry, i);
+    entry.Finish();
+  }
+}
+
+/// A content file's reading: the file's reader and its top-level object.
+struct File {
+  File(const std::filesystem::path& dataDir, const std::string& name)
+      : reader(DisplayName(dataDir, name)), root(reader, Load(dataDir / name), "") {}
+
+  /// "data/levels.json": the folder's own name and the file, however the folder was given.
+  static std::string DisplayName(const std::filesystem::path& dataDir, const std::string& name) {
+    std::filesystem::path folder = dataDir.lexically_normal();
+    if (folder.filename().empty()) folder = folder.parent_path();
+    std::filesystem::path last = folder.filename();
+    return last.empty() ? name : (last / name).generic_string();
+  }
+
+  const JsonValue& Load(const std::filesystem::path& path) {
+    reader.Load(path, json);
+    return json;
+  }
+
+  ContentReader reader;
+  JsonValue json;
+  ObjectFields root;
+};
+
+// ---- species.json ----
+
+Look ReadLook(ObjectFields look) {
+  Look out;
+  out.bodyColor = look.Colour("bodyColor");
+  out.bodySize = look.Size("bodySize");
+  out.legs = look.Int("legs", 0, 8);
+  out.legLength = look.NonNegative("legLength");
+  out.headSize = look.Positive("headSize");
+  out.neckLength = look.NonNegative("neckLength");
+  out.antlers = look.BoolOr("antlers", false);
+  out.tusks = look.BoolOr("tusks", false);
+  out.horns = look.BoolOr("horns", false);
+  out.longEars = look.BoolOr("longEars", false);
+  out.tailLength = look.NonNegative("tailLength");
+  look.Finish();
+  return out;
+}
+
+void ReadSpecies(ObjectFields& root, std::vector<SpeciesInfo>& out) {
+  ContentReader& reader = root.reader();
+  std::set<std::string> ids;
+  ForEachObject(root, "species", 0, [&](ObjectFields& entry, std::size_t index) {
+    SpeciesInfo s;
+    s.number = entry.Int("number");
+    if (reader.ok() && s.number != static_cast<int>(index))
+      reader.Fail(entry.PathOf("number"), std::to_string(s.number) + ", expected its index " + std::to_string(index));
+    s.id = entry.String("id");
+    if (reader.ok() && !ids.insert(s.id).second)
+      reader.Fail(entry.PathOf("id"), "\"" + s.id + "\" is used by an earlier species");
+    s.name = entry.String("name");
+    std::string kind = entry.String("kind");
+    if (kind == "animal") {
+      s.kind = SpeciesInfo::Kind::Animal;
+    } else if (kind == "npc") {
+      s.kind = SpeciesInfo::Kind::Npc;
+    } else if (reader.ok()) {
+      reader.Fail(entry.PathOf("kind"), "\"" + kind + "\", expected \"animal\" or \"npc\"");
+    }
+    s.hostile = entry.Bool("hostile");
+    if (s.IsNpc()) {
+      s.faction = entry.Int("faction");
+      if (reader.ok() && s.faction != 2 && s.faction != 3)
+        reader.Fail(entry.PathOf("faction"), std::to_string(s.faction) + ", an NPC species fights in faction 2 or 3");
+      if (reader.ok() && !s.hostile) reader.Fail(entry.PathOf("hostile"), "false, NPC species are always hostile");
+    } else if (entry.Has("faction")) {
+      s.faction = entry.Int("faction");
+      if (reader.ok() && s.faction != 0)
+        reader.Fail(entry.PathOf("faction"), std::to_string(s.faction) + ", only NPC species have a faction");
+    }
+    s.health = entry.Positive("health");
+    s.walkSpeed = entry.Positive("walkSpeed");
+    s.runSpeed = entry.Positive("runSpeed");
+    if (reader.ok() && s.runSpeed < s.walkSpeed)
+      reader.Fail(entry.PathOf("runSpeed"),
+                  FormatNumber(s.runSpeed) + ", slower than its walkSpeed " + FormatNumber(s.walkSpeed));
+    if (s.hostile) {
+      s.attackDamage = entry.Positive("attackDamage");
+      s.attackRange = entry.Positive("attackRange");
+      s.attackInterval = entry.Positive("attackInterval");
+    } else {
+      s.attackDamage = entry.NonNegative("attackDamage");
+      s.attackRange = entry.NonNegative("attackRange");
+      s.attackInterval = entry.NonNegative("attackInterval");
+    }
+    s.senseRadius = entry.Positive("senseRadius");
+    s.look = ReadLook(entry.Object("look"));
+    s.deadBodies = entry.Int("deadBodies", 1, 16);
+    out.push_back(std::move(s));
+  });
+  if (!reader.ok()) return;
+  if (out.size() < static_cast<std::size_t>(Content::kMinSpecies)) {
+    reader.Fail("species", std::to_string(out.size()) + " entries, the game needs at least " +
+                               std::to_string(Content::kMinSpecies));
+    return;
+  }
+  bool anyAnimal = std::any_of(out.begin(), out.end(), [](const SpeciesInfo& s) { return !s.IsNpc(); });
+  bool anyNpc = std::any_of(out.begin(), out.end(), [](const SpeciesInfo& s) { return s.IsNpc(); });
+  if (!anyAnimal) reader.Fail("species", "no passive animal (kind \"animal\")");
+  if (!anyNpc) reader.Fail("species", "no NPC species (kind \"npc\"), so head shots could never count");
+}
+
+// ---- map.json ----
+
+BoxInfo ReadBox(ObjectFields box) {
+  BoxInfo out;
+  out.centre = box.Vector("centre");
+  out.size = box.Size("size");
+  box.Finish();
+  return out;
+}
+
+ScatterInfo ReadScatter(ObjectFields scatter) {
+  ScatterInfo out;
+  out.count = scatter.Int("count", 0, 5000);
+  out.seed = static_cast<std::uint32_t>(scatter.Int("seed", 0));
+  out.minSize = scatter.Positive("minSize");
+  out.maxSize = scatter.Positive("maxSize");
+  if (scatter.reader().ok() && out.maxSize < out.minSize)
+    scatter.reader().Fail(scatter.PathOf("maxSize"),
+                          FormatNumber(out.maxSize) + ", below minSize " + FormatNumber(out.minSize));
+  out.clearRadius = scatter.NonNegative("clearRadius");
+  scatter.Finish();
+  return out;
+}
+
+bool ParsePropKind(const std::string& name, PropInfo::Kind& kind) {
+  static const std::pair<const char*, PropInfo::Kind> kKinds[] = {{"rock", PropInfo::Kind::Rock},
+                                                                   {"log", PropInfo::Kind::Log},
+                                                                   {"stand", PropInfo::Kind::Stand},
+                                                                   {"bush", PropInfo::Kind::Bush}};
+  for (const auto& [text, value] : kKinds) {
+    if (name == text) {
+      kind = value;
+      return true;
+    }
+  }
+  return false;
+}
+
+/// Points must lie on the map and off every level-fail volume, or the player would meet an animal (or start
+/// a match) where the level fails.
+void CheckPlace(ContentReader& reader, const MapInfo& map, const std::string& path, Vec3 point) {
+  if (!reader.ok()) return;
+  if (!map.ContainsXZ(point.x, point.z)) {
+    reader.Fail(path, FormatPoint(point) + " is off the " + FormatNumber(map.width) + "x" + FormatNumber(map.length) +
+                          " map");
+    return;
+  }
+  for (std::size_t i = 0; i < map.levelFailVolumes.size(); ++i) {
+    if (map.levelFailVolumes[i].ContainsXZ(point.x, point.z)) {
+      reader.Fail(path, FormatPoint(point) + " is inside map.json's levelFailVolumes[" + std::to_string(i) + "]");
+      return;
+    }
+  }
+}
+
+void CheckPlaces(ContentReader& reader, const MapInfo& map, const std::string& path, const std::vector<Vec3>& points) {
+  for (std::size_t i = 0; i < points.size(); ++i) CheckPlace(reader, map, Indexed(path, i), points[i]);
+}
+
+void ReadMap(ObjectFields& root, MapInfo& map) {
+  ContentReader& reader = root.reader();
+  {
+    ObjectFields terrain = root.Object("terrain");
+    map.width = terrain.Between("width", 50, 5000);
+    map.length = terrain.Between("length", 50, 5000);
+    map.resolution = terrain.Int("resolution", 2, 1025);
+    map.noiseAmplitude = terrain.NonNegative("noiseAmplitude");
+    map.noiseScale = terrain.Positive("noiseScale");
+    map.noiseSeed = static_cast<std::uint32_t>(terrain.Int("noiseSeed", 0));
+    map.rimWidth = terrain.NonNegative("rimWidth");
+    map.rimHeight = terrain.NonNegative("rimHeight");
+    if (reader.ok() && map.rimWidth * 2 >= std::min(map.width, map.length))
+      reader.Fail(terrain.PathOf("rimWidth"), FormatNumber(map.rimWidth) + " leaves no ground inside the rim");
+    terrain.Finish();
+  }
+  ForEachObject(root, "hills", 0, [&](ObjectFields& entry, std::size_t) {
+    HillInfo hill;
+    hill.x = entry.Number("x");
+    hill.z = entry.Number("z");
+    hill.radius = entry.Positive("radius");
+    hill.height = entry.Between("height", -100, 200);
+    map.hills.push_back(hill);
+  });
+  {
+    ObjectFields water = root.Object("water");
+    map.waterLevel = water.Number("level");
+    ForEachObject(water, "lakes", 0, [&](ObjectFields& entry, std::size_t) {
+      LakeInfo lake;
+      lake.x = entry.Number("x");
+      lake.z = entry.Number("z");
+      lake.radius = entry.Positive("radius");
+      lake.depth = entry.Positive("depth");
+      if (reader.ok() && !map.ContainsXZ(lake.x, lake.z))
+        reader.Fail(entry.path(), "centre (" + FormatNumber(lake.x) + ", " + FormatNumber(lake.z) + ") is off the map");
+      map.lakes.push_back(lake);
+    });
+    water.Finish();
+  }
+  map.trees = ReadScatter(root.Object("trees"));
+  map.rocks = ReadScatter(root.Object("rocks"));
+  ForEachObject(root, "levelFailVolumes", 1, [&](ObjectFields& entry, std::size_t) {
+    BoxInfo box;
+    box.centre = entry.Vector("centre");
+    box.size = entry.Size("size");
+    map.levelFailVolumes.push_back(box);
+  });
+  ForEachObject(root, "edgeClimbPairs", 0, [&](ObjectFields& entry, std::size_t) {
+    EdgeClimbPair pair;
+    pair.trigger = ReadBox(entry.Object("trigger"));
+    pair.climb = ReadBox(entry.Object("climb"));
+    map.edgeClimbPairs.push_back(pair);
+  });
+  ForEachObject(root, "contentGroups", 1, [&](ObjectFields& entry, std::size_t) {
+    ContentGroup group;
+    group.name = entry.String("name");
+    if (reader.ok() && map.FindGroup(group.name))
+      reader.Fail(entry.PathOf("name"), "\"" + group.name + "\" is used by an earlier group");
+    ForEachObject(entry, "props", 0, [&](ObjectFields& prop, std::size_t) {
+      PropInfo info;
+      std::string kind = prop.String("kind");
+      if (reader.ok() && !ParsePropKind(kind, info.kind))
+        reader.Fail(prop.PathOf("kind"), "\"" + kind + "\", expected \"rock\", \"log\", \"stand\" or \"bush\"");
+      info.position = prop.Vector("position");
+      info.heading = prop.Between("heading", -360, 360);
+      info.scale = prop.Between("scale", 0.05f, 20);
+      if (reader.ok() && !map.ContainsXZ(info.position.x, info.position.z))
+        reader.Fail(prop.PathOf("position"), FormatPoint(info.position) + " is off the map");
+      group.props.push_back(info);
+    });
+    map.contentGroups.push_back(std::move(group));
+  });
+}
+
+// ---- levels.json ----
+
+std::string SpeciesRange(const Content& content) {
+  return "(0.." + std::to_string(content.species.size() - 1) + ")";
+}
+
+/// A species number field that must name a species.
+bool CheckSpecies(ContentReader& reader, const Content& content, const std::string& path, int number) {
+  if (!reader.ok()) return false;
+  if (content.FindSpecies(number)) return true;
+  reader.Fail(path, std::to_string(number) + " is not a species " + SpeciesRange(content));
+  return false;
+}
+
+void ReadLevels(ObjectFields& root, Content& content) {
+  ContentReader& reader = root.reader();
+  ForEachObject(root, "levels", 0, [&](ObjectFields& entry, std::size_t index) {
+    LevelInfo level;
+    level.message = entry.String("message");
+    level.targetSpecies = entry.Int("targetSpecies");
+    CheckSpecies(reader, content, entry.PathOf("targetSpecies"), level.targetSpecies);
+    level.killTarget = entry.Int("killTarget", 1, 500);
+    if (reader.ok() && index > 0 && level.killTarget < content.levels.back().killTarget)
+      reader.Fail(entry.PathOf("killTarget"), std::to_string(level.killTarget) + ", fewer than the level before (" +
+                                                  std::to_string(content.levels.back().killTarget) +
+                                                  "): the career only gets harder");
+    level.contentGroup = entry.String("contentGroup");
+    if (reader.ok() && !content.map.FindGroup(level.contentGroup))
+      reader.Fail(entry.PathOf("contentGroup"), "\"" + level.contentGroup + "\" is not a content group of map.json");
+    level.spawnPoints = entry.Points("spawnPoints", 1, "empty spawn group");
+    CheckPlaces(reader, content.map, entry.PathOf("spawnPoints"), level.spawnPoints);
+    content.levels.push_back(std::move(level));
+  });
+  if (!reader.ok()) return;
+  if (content.levels.size() != static_cast<std::size_t>(Content::kCareerLevels)) {
+    reader.Fail("levels", std::to_string(content.levels.size()) + " entries, the career needs " +
+                              std::to_string(Content::kCareerLevels));
+    return;
+  }
+  bool npcTarget = std::any_of(content.levels.begin(), content.levels.end(),
+                               [&](const LevelInfo& l) { return content.FindSpecies(l.targetSpecies)->IsNpc(); });
+  if (!npcTarget) reader.Fail("levels", "no level hunts an NPC species, so career head shots could never count");
+}
+
+// ---- modes.json ----
+
+void ReadCareer(ObjectFields career, CareerInfo& out) {
+  out.perKillScore = career.Int("perKillScore", 1, 100000);
+  out.herdSize = career.Int("herdSize", 1, 100);
+  career.Finish();
+}
+
+void ReadFreeMode(ObjectFields free, const Content& content, FreeModeInfo& out) {
+  ContentReader& reader = free.reader();
+  out.perKillScore = free.Int("perKillScore", 1, 100000);
+  out.herdSize = free.Int("herdSize", 1, 100);
+  out.matchSeconds = free.Between("matchSeconds", 10, 7200);
+  out.spawnPoints = free.Points("spawnPoints", 1, "no spawn points");
+  CheckPlaces(reader, content.map, free.PathOf("spawnPoints"), out.spawnPoints);
+  out.species = free.Ints("species", 1);
+  bool npc = false;
+  for (std::size_t i = 0; i < out.species.size(); ++i) {
+    if (!CheckSpecies(reader, content, Indexed(free.PathOf("species"), i), out.species[i])) break;
+    npc = npc || content.FindSpecies(out.species[i])->IsNpc();
+  }
+  if (reader.ok() && !npc) reader.Fail(free.PathOf("species"), "no NPC species, so head shots could never count");
+  free.Finish();
+}
+
+/// "2 points for 3 friends" when a spawn list is shorter than what spawns from it.
+void CheckEnough(ContentReader& reader, const std::string& path, std::size_t points, int count, const char* what) {
+  if (reader.ok() && points < static_cast<std::size_t>(count))
+    reader.Fail(path, std::to_string(points) + " points for " + std::to_string(count) + " " + what);
+}
+
+void ReadTeamMatch(ObjectFields team, const Content& content, TeamMatchInfo& out) {
+  ContentReader& reader = team.reader();
+  out.target = team.Int("target", 1, 1000);
+  out.perKillScore = team.Int("perKillScore", 1, 100000);
+  out.friendCount = team.Int("friendCount", 0, 20);
+  out.friendSpawnPoints = team.Points("friendSpawnPoints", 0, "");
+  CheckEnough(reader, team.PathOf("friendSpawnPoints"), out.friendSpawnPoints.size(), out.friendCount, "friends");
+  CheckPlaces(reader, content.map, team.PathOf("friendSpawnPoints"), out.friendSpawnPoints);
+  out.animalCount = team.Int("animalCount", 1, 50);
+  out.animalSpecies = team.Ints("animalSpecies", 1);
+  for (std::size_t i = 0; i < out.animalSpecies.size(); ++i) {
+    std::string path = Indexed(team.PathOf("animalSpecies"), i);
+    if (!CheckSpecies(reader, content, path, out.animalSpecies[i])) break;
+    const SpeciesInfo& species = *content.FindSpecies(out.animalSpecies[i]);
+    if (!species.IsNpc()) {
+      reader.Fail(path, std::to_string(species.number) + " (" + species.id +
+                            ") is not an NPC species: the team match scores only NPC deaths");
+      break;
+    }
+  }
+  out.animalSpawnPoints = team.Points("animalSpawnPoints", 1, "no spawn points");
+  CheckEnough(reader, team.PathOf("animalSpawnPoints"), out.animalSpawnPoints.size(), out.animalCount, "animals");
+  CheckPlaces(reader, content.map, team.PathOf("animalSpawnPoints"), out.animalSpawnPoints);
+  out.playerStart = team.Vector("playerStart");
+  CheckPlace(reader, content.map, team.PathOf("playerStart"), out.playerStart);
+  out.playerSpawnPoints = team.Points("playerSpawnPoints", 1, "no spawn points");
+  CheckPlaces(reader, content.map, team.PathOf("playerSpawnPoints"), out.playerSpawnPoints);
+  {
+    ObjectFields friends = team.Object("friends");
+    out.friends.look = ReadLook(friends.Object("look"));
+    out.friends.health = friends.Positive("health");
+    out.friends.damage = friends.Positive("damage");
+    out.friends.attackRange = friends.Positive("attackRange");
+    out.friends.fireInterval = friends.Positive("fireInterval");
+    friends.Finish();
+  }
+  team.Finish();
+}
+
+// ---- cars.json ----
+
+void ReadCars(ObjectFields& root, const MapInfo& map, std::vector<CarInfo>& out) {
+  ContentReader& reader = root.reader();
+  std::set<std::string> names;
+  ForEachObject(root, "cars", 0, [&](ObjectFields& entry, std::size_t) {
+    CarInfo car;
+    car.name = entry.String("name");
+    if (reader.ok() && !names.insert(car.name).second)
+      reader.Fail(entry.PathOf("name"), "\"" + car.name + "\" is used by an earlier car");
+    car.colour = entry.Colour("colour");
+    car.maxSpeed = entry.Between("maxSpeed", 1, 100);
+    car.acceleration = entry.Positive("acceleration");
+    car.steer = entry.Between("steer", 1, 60);
+    car.position = entry.Vector("position");
+    CheckPlace(reader, map, entry.PathOf("position"), car.position);
+    car.heading = entry.Between("heading", -360, 360);
+    car.size = entry.Size("size");
+    car.exitPoint = entry.Vector("exitPoint");
+    // Stepping out inside the body would leave the player stuck in the car's collider.
+    if (reader.ok() && std::fabs(car.exitPoint.x) < car.size.x * 0.5f && std::fabs(car.exitPoint.z) < car.size.z * 0.5f)
+      reader.Fail(entry.PathOf("exitPoint"), FormatPoint(car.exitPoint) + " is inside the car's body");
+    car.triggerSize = entry.Size("triggerSize");
+    car.hasDriver = entry.BoolOr("hasDriver", false);
+    out.push_back(std::move(car));
+  });
+  if (reader.ok() && out.size() != static_cast<std::size_t>(Content::kCars))
+    reader.Fail("cars", std::to_string(out.size()) + " entries, the game has " + std::to_string(Content::kCars) +
+                            " car slots");
+}
+
+// ---- weapons.json ----
+
+void ReadWeapons(ObjectFields& root, const MapInfo& map, Content& content) {
+  ContentReader& reader = root.reader();
+  ForEachObject(root, "guns", 1, [&](ObjectFields& entry, std::size_t) {
+    GunInfo gun;
+    gun.name = entry.String("name");
+    if (reader.ok() && gun.name == GrenadeInfo::kName)
+      reader.Fail(entry.PathOf("name"), "\"" + gun.name + "\" is the grenade's name");
+    if (reader.ok() && std::any_of(content.guns.begin(), content.guns.end(),
+                                   [&](const GunInfo& other) { return other.name == gun.name; }))
+      reader.Fail(entry.PathOf("name"), "\"" + gun.name + "\" is used by an earlier gun");
+    gun.slot = entry.Int("slot", 1, 9);
+    if (reader.ok() && content.FindGun(gun.slot))
+      reader.Fail(entry.PathOf("slot"), std::to_string(gun.slot) + " is taken by \"" +
+                                            content.FindGun(gun.slot)->name + "\"");
+    gun.damage = entry.Positive("damage");
+    gun.range = entry.Between("range", 1, 2000);
+    gun.fireRate = entry.Between("fireRate", 0.05f, 30);
+    gun.magazine = entry.Int("magazine", 1, 500);
+    gun.reloadSeconds = entry.Between("reloadSeconds", 0.05f, 30);
+    gun.spreadDegrees = entry.Between("spreadDegrees", 0, 45);
+    gun.pellets = entry.Int("pellets", 1, 32);
+    gun.usesLight = entry.BoolOr("usesLight", false);
+    content.guns.push_back(std::move(gun));
+  });
+  {
+    ObjectFields grenade = root.Object("grenade");
+    content.grenade.fuseSeconds = grenade.Between("fuseSeconds", 0.1f, 30);
+    content.grenade.blastRadius = grenade.Positive("blastRadius");
+    content.grenade.blastDamage = grenade.Positive("blastDamage");
+    content.grenade.throwSpeed = grenade.Positive("throwSpeed");
+    content.grenade.count = grenade.Int("count", 0, 99);
+    grenade.Finish();
+  }
+  ForEachObject(root, "pickups", 0, [&](ObjectFields& entry, std::size_t) {
+    PickupInfo pickup;
+    pickup.slot = entry.Int("slot", 1, GrenadeInfo::kSlot);
+    if (reader.ok() && pickup.slot != GrenadeInfo::kSlot && !content.FindGun(pickup.slot))
+      reader.Fail(entry.PathOf("slot"), std::to_string(pickup.slot) + " holds no gun");
+    pickup.ammo = entry.Int("ammo", 1, 1000);
+    pickup.position = entry.Vector("position");
+    CheckPlace(reader, map, entry.PathOf("position"), pickup.position);
+    content.pickups.push_back(pickup);
+  });
+}
+
+/// Opens one file, lets `read` take its fields, then checks nothing was left unread.
+template <typename Read>
+bool ReadFile(const std::filesystem::path& dataDir, const std::string& name, std::string& error, Read read) {
+  File file(dataDir, name);
+  if (file.reader.ok()) read(file.root);
+  file.root.Finish();
+  if (file.reader.ok()) return true;
+  error = file.reader.error();
+  return false;
+}
+
+}  // namespace
+
+bool LoadContent(const std::filesystem::path& dataDir, Content& out, std::string& error) {
+  Content content;
+  // Order matters: levels and modes refer to species and the map.
+  bool ok = ReadFile(dataDir, "species.json", error, [&](ObjectFields& root) { ReadSpecies(root, content.species); }) &&
+            ReadFile(dataDir, "map.json", error, [&](ObjectFields& root) { ReadMap(root, content.map); }) &&
+            ReadFile(dataDir, "levels.json", error, [&](ObjectFields& root) { ReadLevels(root, content); }) &&
+            ReadFile(dataDir, "modes.json", error,
+                     [&](ObjectFields& root) {
+                       ReadCareer(root.Object("career"), content.career);
+                       ReadFreeMode(root.Object("free"), content, content.freeMode);
+                       ReadTeamMatch(root.Object("teamMatch"), content, content.teamMatch);
+                     }) &&
+            ReadFile(dataDir, "cars.json", error,
+                     [&](ObjectFields& root) { ReadCars(root, content.map, content.cars); }) &&
+            ReadFile(dataDir, "weapons.json", error,
+                     [&](ObjectFields& root) { ReadWeapons(root, content.map, content); });
+  if (!ok) return false;
+  out = std::move(content);
+  error.clear();
+  return true;
+}
+
+}  // namespace scenes
