@@ -1,5 +1,6 @@
 #include "scenes/GamePlayScene.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsBody.h"
@@ -95,6 +96,8 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   settings.fog.density = 0.006f;
 
   HuntWorld world = BuildHuntWorld(scene, *content);
+  for (const auto& [clip, seconds] : {std::pair{"HeadShot", 1.2}, {"Shot", 0.6}, {"Grenade", 1.8}, {"PlayerDeath", 1.5}})
+    engine.audio().RegisterClip({clip, seconds});
 
   // The scene-wide services of the packages.
   GameObject& services = scene.CreateObject("Services");

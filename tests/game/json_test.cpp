@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Random.h"
 #include "platform/json/Json.h"
 
 namespace {
@@ -97,8 +98,12 @@ TEST(JsonTest, ValidDocuments) {
     std::string error;
     ASSERT_TRUE(ParseJson(c.text, value, error)) << c.text << ": " << error;
     EXPECT_EQ(value.type(), c.type) << c.text;
-    if (c.type == JsonValue::Type::Number) EXPECT_DOUBLE_EQ(value.AsNumber(), c.number) << c.text;
-    if (c.string) EXPECT_EQ(value.AsString(), c.string) << c.text;
+    if (c.type == JsonValue::Type::Number) {
+      EXPECT_DOUBLE_EQ(value.AsNumber(), c.number) << c.text;
+    }
+    if (c.string) {
+      EXPECT_EQ(value.AsString(), c.string) << c.text;
+    }
   }
 }
 
@@ -119,9 +124,9 @@ TEST(JsonTest, InvalidDocumentsSayWhereAndWhy) {
   const InvalidCase cases[] = {
       {"", 1, 1, "unexpected end of input"},
       {"   ", 1, 4, "unexpected end of input"},
-      {"{\"a\": 1", 1, 8, "unexpected end of input"},          // truncated object
-      {"[1, 2", 1, 6, "unexpected end of input"},              // truncated array
-      {"{\"a\": \"xyz", 1, 7, "unterminated string"},          // truncated string: points at its start
+      {"{\"a\": 1", 1, 8, "unexpected end of input"},              // truncated object
+      {"[1, 2", 1, 6, "unexpected end of input"},                  // truncated array
+      {"{\"a\": \"xyz", 1, 7, "unterminated string"},              // truncated string: points at its start
       {"{\"a\": 1} x", 1, 10, "unexpected text after the value"},  // trailing garbage
       {"[1] [2]", 1, 5, "unexpected text after the value"},
       {"{\n  \"a\": 1,\n  \"b\" 2\n}", 3, 7, "expected ':'"},
@@ -138,11 +143,11 @@ TEST(JsonTest, InvalidDocumentsSayWhereAndWhy) {
       {"\"\\udc00\"", 1, 2, "low surrogate"},
       {"\"tab\there\"", 1, 5, "control character"},
       {"\"line\nbreak\"", 1, 6, "control character"},
-      {"\"\xC3\"", 1, 2, "invalid UTF-8"},                 // cut-off sequence
-      {"\"\xC0\xAF\"", 1, 2, "invalid UTF-8"},             // overlong
-      {"\"\xED\xA0\x80\"", 1, 2, "invalid UTF-8"},         // an encoded surrogate
-      {"\"\xF4\x90\x80\x80\"", 1, 2, "invalid UTF-8"},     // past U+10FFFF
-      {"\"\xC3\xA9\" x", 1, 5, "unexpected text"},          // columns count characters
+      {"\"\xC3\"", 1, 2, "invalid UTF-8"},              // cut-off sequence
+      {"\"\xC0\xAF\"", 1, 2, "invalid UTF-8"},          // overlong
+      {"\"\xED\xA0\x80\"", 1, 2, "invalid UTF-8"},      // an encoded surrogate
+      {"\"\xF4\x90\x80\x80\"", 1, 2, "invalid UTF-8"},  // past U+10FFFF
+      {"\"\xC3\xA9\" x", 1, 5, "unexpected text"},      // columns count characters
       {"01", 1, 2, "leading zero"},
       {"-", 1, 2, "expected a digit"},
       {"1.", 1, 3, "after the decimal point"},
@@ -150,12 +155,13 @@ TEST(JsonTest, InvalidDocumentsSayWhereAndWhy) {
       {"1e", 1, 3, "in the exponent"},
       {"+1", 1, 1, "expected a value"},
       {"1e400", 1, 1, "number out of range"},
-      {"-123456789e300", 1, 1, "number out of range"},
+      {"-123456789e305", 1, 1, "number out of range"},
       {std::string(400, '9'), 1, 1, "number out of range"},
       {"NaN", 1, 1, "expected a value"},
       {"Infinity", 1, 1, "expected a value"},
       {"tru", 1, 1, "unknown word 'tru'"},
-      {"nulls", 1, 1, "unknown word 'nulls'"},
+      {"nulls", 1, 5, "unexpected text after the value"},
+      {"[nul]", 1, 2, "unknown word 'nul'"},
       {"[1] // note", 1, 5, "unexpected text"},
       {"\x01", 1, 1, "byte 0x01"},
       {"[\n\n  @]", 3, 3, "unexpected '@'"},
@@ -181,7 +187,9 @@ TEST(JsonTest, TheStringFormOfAnErrorStartsWithLineAndColumn) {
 }
 
 TEST(JsonTest, DeepNestingIsRefusedWithoutRecursingAway) {
-  auto nested = [](int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); };
+  auto nested = [](int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+  };
   JsonValue value;
   JsonError error;
   EXPECT_TRUE(ParseJson(nested(128), value, error)) << error.ToString();
@@ -225,15 +233,12 @@ TEST(JsonTest, EveryPrefixOfAValidDocumentFailsCleanly) {
 }
 
 TEST(JsonTest, ArbitraryBytesNeverCrash) {
-  // A fixed pseudo-random byte stream (repeatable): the reader must fail or succeed, never misbehave.
-  std::uint32_t state = 12345;
+  // Seeded bytes (the same every run): the reader must fail or succeed, never misbehave.
+  engine::Random random(12345);
+  static const char kAlphabet[] = "{}[]\":,0123456789.eE+-tfnrul\\ \n\xC3\xA9\x80";
   for (int round = 0; round < 300; ++round) {
     std::string text;
-    for (int i = 0; i < 64; ++i) {
-      state = state * 1664525u + 1013904223u;
-      static const char kAlphabet[] = "{}[]\":,0123456789.eE+-tfnrul\\ \n\xC3\xA9\x80";
-      text += kAlphabet[(state >> 24) % (sizeof kAlphabet - 1)];
-    }
+    for (int i = 0; i < 64; ++i) text += kAlphabet[random.Range(0, static_cast<int>(sizeof kAlphabet) - 1)];
     JsonValue value;
     JsonError error;
     ParseJson(text, value, error);

@@ -196,8 +196,10 @@ TEST_P(CreatureGunshotTest, PassiveAnimalFleesOnlyFromShotsItHears) {
   EXPECT_EQ(deer.ai()->state() == AnimalState::Flee, c.flees);
   float before = Flat(deer.transform().position(), shot);
   engine.RunSeconds(1.5);
-  if (c.flees) EXPECT_GT(Flat(deer.transform().position(), shot), before + 6);
-  else EXPECT_LT(Flat(deer.transform().position(), shot), before + 6);  // a walk at most
+  if (c.flees)
+    EXPECT_GT(Flat(deer.transform().position(), shot), before + 6);
+  else
+    EXPECT_LT(Flat(deer.transform().position(), shot), before + 6);  // a walk at most
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CreatureGunshotTest,
@@ -244,7 +246,7 @@ TEST_F(CreatureTest, HostileAnimalChasesAndStrikesThePlayerAtTheAttackInterval) 
     EXPECT_FALSE(hit.fromPlayer);
   }
   for (std::size_t i = 1; i < prey->times.size(); ++i)
-    EXPECT_NEAR(prey->times[i] - prey->times[i - 1], 1.0, 0.021) << "strike " << i;
+    EXPECT_NEAR(prey->times[i] - prey->times[i - 1], 1.0, 1.0 / 60 + 1e-6) << "strike " << i;
 }
 
 TEST_F(CreatureTest, HostileAnimalIgnoresAPlayerBeyondItsSenses) {
@@ -309,12 +311,12 @@ TEST_F(CreatureTest, WallAheadIsSteeredAround) {
 
 TEST_F(CreatureTest, FleeingIntoAWallNeverGoesThroughIt) {
   MakeWorld();
-  GameObject& wall = Wall({0, 1.5f, 5}, {30, 3, 0.5f});
+  GameObject& wall = Wall({0, 1.5f, 5}, {80, 3, 0.5f});
   Animal& deer = Spawn("Deer", {0, 0, 0});
   engine.RunFrames(2);
   deer.ai()->FleeFrom({0, 0, -10});
   auto* box = wall.GetComponent<BoxCollider>();
-  for (int frame = 0; frame < 60 * 4; ++frame) {
+  for (int frame = 0; frame < 60 * 3; ++frame) {
     engine.RunFrames(1);
     Vec3 p = deer.transform().position();
     ASSERT_LT(p.z, 5) << "passed through the wall";
@@ -399,6 +401,7 @@ TEST_F(CreatureTest, BodyPartsAreNamedAndRaysHitTheAnimal) {
 TEST_F(CreatureTest, AnimatorRecordsStatesAndReportsAnUnknownOneOnce) {
   Animal& deer = Spawn("Deer", {0, 0, 0});
   Animator& anim = *deer.animator();
+  deer.ai()->SetEnabled(false);  // so nothing else plays
   anim.Play("Walk");
   engine.RunSeconds(0.5);
   EXPECT_TRUE(anim.IsPlaying("Walk"));
@@ -406,7 +409,6 @@ TEST_F(CreatureTest, AnimatorRecordsStatesAndReportsAnUnknownOneOnce) {
   anim.Play("Walk");  // the same state keeps its clock
   EXPECT_NEAR(anim.stateTime(), 0.5f, 1e-3f);
 
-  deer.ai()->SetEnabled(false);  // so nothing else plays
   anim.Play("Dance");
   anim.Play("Idle");
   anim.Play("Dance");

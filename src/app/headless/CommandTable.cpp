@@ -9,6 +9,7 @@
 
 #include "app/headless/Automation.h"
 #include "app/headless/CommandArgs.h"
+#include "app/headless/HuntCommands.h"
 #include "app/headless/JsonWriter.h"
 #include "app/headless/SceneDump.h"
 #include "engine/ui/EventSystem.h"
@@ -352,7 +353,11 @@ std::vector<CommandEntry> BuildTable() {
 }  // namespace
 
 const std::vector<CommandEntry>& CommandTable() {
-  static const std::vector<CommandEntry> table = BuildTable();
+  static const std::vector<CommandEntry> table = [] {
+    std::vector<CommandEntry> all = BuildTable();
+    for (const CommandEntry& entry : HuntCommands()) all.push_back(entry);
+    return all;
+  }();
   return table;
 }
 

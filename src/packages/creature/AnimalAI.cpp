@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <string>
-#include <cstdio>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -50,18 +49,12 @@ bool InHierarchyOf(const GameObject* object, const GameObject* root) {
 
 const char* ToString(AnimalState state) {
   switch (state) {
-    case AnimalState::Idle:
-      return "Idle";
-    case AnimalState::Graze:
-      return "Graze";
-    case AnimalState::Wander:
-      return "Wander";
-    case AnimalState::Flee:
-      return "Flee";
-    case AnimalState::Chase:
-      return "Chase";
-    case AnimalState::Attack:
-      return "Attack";
+    case AnimalState::Idle: return "Idle";
+    case AnimalState::Graze: return "Graze";
+    case AnimalState::Wander: return "Wander";
+    case AnimalState::Flee: return "Flee";
+    case AnimalState::Chase: return "Chase";
+    case AnimalState::Attack: return "Attack";
   }
   return "?";
 }
@@ -198,22 +191,12 @@ void AnimalAI::Enter(AnimalState state, float timer) {
   timer_ = timer;
   avoidSide_ = 0;
   switch (state) {
-    case AnimalState::Idle:
-      PlayAnimation("Idle");
-      break;
-    case AnimalState::Graze:
-      PlayAnimation("Eat");
-      break;
-    case AnimalState::Wander:
-      PlayAnimation("Walk");
-      break;
+    case AnimalState::Idle: PlayAnimation("Idle"); break;
+    case AnimalState::Graze: PlayAnimation("Eat"); break;
+    case AnimalState::Wander: PlayAnimation("Walk"); break;
     case AnimalState::Flee:
-    case AnimalState::Chase:
-      PlayAnimation("Run");
-      break;
-    case AnimalState::Attack:
-      PlayAnimation("Attack");
-      break;
+    case AnimalState::Chase: PlayAnimation("Run"); break;
+    case AnimalState::Attack: PlayAnimation("Attack"); break;
   }
 }
 
@@ -225,13 +208,15 @@ bool AnimalAI::Chaseable(GameObject* target) const {
 }
 
 void AnimalAI::Think(float dt) {
-  timer_ = std::max(0.0f, timer_ - dt);
-  cooldown_ = std::max(0.0f, cooldown_ - dt);
-  provoked_ = std::max(0.0f, provoked_ - dt);
+  // Leftovers under a microsecond count as done, so a 1 s interval is exactly 50 fixed steps.
+  auto countDown = [dt](float& t) { t = t - dt > 1e-4f ? t - dt : 0.0f; };
+  countDown(timer_);
+  countDown(cooldown_);
+  countDown(provoked_);
   CreatureWorld* w = World();
   std::optional<Vec3> player = w ? w->PlayerPosition() : std::nullopt;
   if (state_ == AnimalState::Flee)
-    ThinkFlee(player);
+    ThinkFlee(dt, player);
   else if (isHostile())
     ThinkHunt(dt);
   else
@@ -258,15 +243,12 @@ void AnimalAI::ThinkCalm(float dt, std::optional<Vec3> player) {
       else
         Steer(destination_ - here, walkSpeed, dt);
       break;
-    default:
-      Calm();
-      break;
+    default: Calm(); break;
   }
 }
 
-void AnimalAI::ThinkFlee(std::optional<Vec3> player) {
+void AnimalAI::ThinkFlee(float dt, std::optional<Vec3> player) {
   Vec3 here = transform().position();
-  float dt = static_cast<float>(engine().time().fixedDeltaTime);
   if (player && !isHostile() && FlatDistance(*player, here) < fleeRadius) {
     threat_ = *player;  // keep running from where the player is now
     timer_ = std::max(timer_, 1.0f);
@@ -277,7 +259,8 @@ void AnimalAI::ThinkFlee(std::optional<Vec3> player) {
     return;
   }
   Vec3 away = Flat(here - threat_);
-  if (engine::Length(away) < 1e-3f) away = Vec3{std::sin(yaw_ * engine::kDegToRad), 0, std::cos(yaw_ * engine::kDegToRad)};
+  if (engine::Length(away) < 1e-3f)
+    away = Vec3{std::sin(yaw_ * engine::kDegToRad), 0, std::cos(yaw_ * engine::kDegToRad)};
   away = engine::Normalize(away);
   destination_ = here + away * lookAhead;
   Steer(away, runSpeed, dt);
@@ -400,10 +383,7 @@ bool AnimalAI::Blocked(Vec3 direction, float distance) const {
   engine::RaycastHit hit;
   // The middle and both flanks, so a corner passing beside the body counts too.
   for (Vec3 offset : {Vec3{}, side, -side})
-    if (engine().physics().Raycast(origin + offset, direction, distance, hit, filter)) {
-      fprintf(stderr, "  blocked yaw %.1f by %s at %.2f (origin %.2f %.2f %.2f)\n", YawOf(direction), hit.collider ? hit.collider->gameObject().Path().c_str() : "terrain", hit.distance, (origin+offset).x, (origin+offset).y, (origin+offset).z);
-      return true;
-    }
+    if (engine().physics().Raycast(origin + offset, direction, distance, hit, filter)) return true;
   return false;
 }
 
@@ -412,17 +392,25 @@ std::optional<Vec3> AnimalAI::ClearDirection(Vec3 wanted, float distance) {
     avoidSide_ = 0;
     return wanted;
   }
-  // Keep passing on the side already chosen, so the animal does not dither in front of a wall.
-  int side = avoidSide_ != 0 ? avoidSide_ : 1;
-  for (float angle = 20.0f; angle <= 160.0f; angle += 20.0f) {
-    for (int s : {side, -side}) {
-      Vec3 candidate = Turned(wanted, static_cast<float>(s) * angle);
-      if (!Blocked(candidate, distance)) {
-        avoidSide_ = s;
-        return candidate;
-      }
-    }
+  auto tryTurn = [&](int s, float angle) -> std::optional<Vec3> {
+    Vec3 candidate = Turned(wanted, static_cast<float>(s) * angle);
+    if (Blocked(candidate, distance)) return std::nullopt;
+    avoidSide_ = s;
+    return candidate;
+  };
+  // Once a side is chosen the animal keeps passing on it until the way ahead is clear, or it would dither in
+  // front of a wall; only a dead end on that side sends it round the other way.
+  if (avoidSide_ != 0) {
+    int side = avoidSide_;
+    for (int s : {side, -side})
+      for (float angle = 20.0f; angle <= 160.0f; angle += 20.0f)
+        if (auto found = tryTurn(s, angle)) return found;
+    return std::nullopt;
   }
+  // A fresh obstacle: the smaller turn wins.
+  for (float angle = 20.0f; angle <= 160.0f; angle += 20.0f)
+    for (int s : {1, -1})
+      if (auto found = tryTurn(s, angle)) return found;
   return std::nullopt;
 }
 
@@ -463,7 +451,6 @@ void AnimalAI::Steer(Vec3 wanted, float speed, float dt, float maxTravel) {
     }
   }
 
-  fprintf(stderr, "DBG wanted yaw %.1f speed %.1f side %d\n", YawOf(wanted), speed, avoidSide_);
   float diff = WrapDegrees(YawOf(wanted) - yaw_);
   float maxTurn = std::max(0.0f, turnRate) * dt;
   yaw_ = WrapDegrees(yaw_ + std::clamp(diff, -maxTurn, maxTurn));

@@ -92,7 +92,7 @@ class AnimalAI : public engine::Component {
   void Enter(AnimalState state, float timer = 0);
   void Think(float dt);
   void ThinkCalm(float dt, std::optional<engine::Vec3> player);
-  void ThinkFlee(std::optional<engine::Vec3> player);
+  void ThinkFlee(float dt, std::optional<engine::Vec3> player);
   void ThinkHunt(float dt);
   void Strike(engine::GameObject& target);
   void PickWanderDestination();
@@ -113,7 +113,7 @@ class AnimalAI : public engine::Component {
   float timer_ = 0;
   float cooldown_ = 0;
   float provoked_ = 0;
-  float yaw_ = 0;  // heading in degrees about +y
+  float yaw_ = 0;      // heading in degrees about +y
   int avoidSide_ = 0;  // the side (+1 right, -1 left) obstacles are being passed on; 0 when clear
   engine::Vec3 destination_;
   engine::Vec3 threat_;

@@ -135,8 +135,8 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
     const char* name;
     float x, z;
   };
-  for (const LegSpot& s : {LegSpot{"LegFL", -legX, legZ}, LegSpot{"LegFR", legX, legZ},
-                           LegSpot{"LegBL", -legX, -legZ}, LegSpot{"LegBR", legX, -legZ}})
+  for (const LegSpot& s : {LegSpot{"LegFL", -legX, legZ}, LegSpot{"LegFR", legX, legZ}, LegSpot{"LegBL", -legX, -legZ},
+                           LegSpot{"LegBR", legX, -legZ}})
     AddPart(root, s.name, {s.x, leg, s.z}, Quat::Identity(), MeshKind::Cylinder, {t, leg, t}, look.legColor,
             {0, -leg * 0.5f, 0});
 

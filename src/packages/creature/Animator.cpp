@@ -12,8 +12,8 @@ using engine::Quat;
 using engine::Vec3;
 
 const engine::OpTable& Animator::StaticOperations() {
-  static const engine::OpTable table = engine::MakeOps<Animator>(
-      {{"Play", &Animator::Play}, {"PlayFromStart", &Animator::PlayFromStart}});
+  static const engine::OpTable table =
+      engine::MakeOps<Animator>({{"Play", &Animator::Play}, {"PlayFromStart", &Animator::PlayFromStart}});
   return table;
 }
 

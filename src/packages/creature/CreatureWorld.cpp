@@ -15,8 +15,8 @@ namespace creature {
 using engine::Vec3;
 
 bool AreaRect::Valid() const {
-  return std::isfinite(minX) && std::isfinite(minZ) && std::isfinite(maxX) && std::isfinite(maxZ) &&
-         minX <= maxX && minZ <= maxZ;
+  return std::isfinite(minX) && std::isfinite(minZ) && std::isfinite(maxX) && std::isfinite(maxZ) && minX <= maxX &&
+         minZ <= maxZ;
 }
 
 bool AreaRect::Contains(Vec3 p, float margin) const {

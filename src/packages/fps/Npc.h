@@ -21,7 +21,7 @@ class Npc : public engine::Component, public pkg::Damageable {
   float maxHitPoints = 100;
   /// Animals chase the player while set.
   bool followPlayer = false;
-  /// The species number the scene gives it; the game reads it on death.
+  /// The kind of enemy, a number the scene gives it; the game reads it on death.
   int enemyIndex = 0;
   /// Damage of one shot (friends) or one bite (animals).
   float attackDamage = 10.0f;

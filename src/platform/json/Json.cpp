@@ -1,8 +1,8 @@
 #include "platform/json/Json.h"
 
+#include <cctype>
 #include <charconv>
 #include <climits>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -232,8 +232,7 @@ class Parser {
   }
 
   bool EnterNested(int depth) {
-    if (depth > options_.maxDepth)
-      return Fail("nested deeper than " + std::to_string(options_.maxDepth) + " levels");
+    if (depth > options_.maxDepth) return Fail("nested deeper than " + std::to_string(options_.maxDepth) + " levels");
     return true;
   }
 

@@ -191,9 +191,9 @@ ScatterInfo ReadScatter(ObjectFields scatter) {
 
 bool ParsePropKind(const std::string& name, PropInfo::Kind& kind) {
   static const std::pair<const char*, PropInfo::Kind> kKinds[] = {{"rock", PropInfo::Kind::Rock},
-                                                                   {"log", PropInfo::Kind::Log},
-                                                                   {"stand", PropInfo::Kind::Stand},
-                                                                   {"bush", PropInfo::Kind::Bush}};
+                                                                  {"log", PropInfo::Kind::Log},
+                                                                  {"stand", PropInfo::Kind::Stand},
+                                                                  {"bush", PropInfo::Kind::Bush}};
   for (const auto& [text, value] : kKinds) {
     if (name == text) {
       kind = value;
@@ -208,8 +208,8 @@ bool ParsePropKind(const std::string& name, PropInfo::Kind& kind) {
 void CheckPlace(ContentReader& reader, const MapInfo& map, const std::string& path, Vec3 point) {
   if (!reader.ok()) return;
   if (!map.ContainsXZ(point.x, point.z)) {
-    reader.Fail(path, FormatPoint(point) + " is off the " + FormatNumber(map.width) + "x" + FormatNumber(map.length) +
-                          " map");
+    reader.Fail(
+        path, FormatPoint(point) + " is off the " + FormatNumber(map.width) + "x" + FormatNumber(map.length) + " map");
     return;
   }
   for (std::size_t i = 0; i < map.levelFailVolumes.size(); ++i) {
@@ -300,9 +300,7 @@ void ReadMap(ObjectFields& root, MapInfo& map) {
 
 // ---- levels.json ----
 
-std::string SpeciesRange(const Content& content) {
-  return "(0.." + std::to_string(content.species.size() - 1) + ")";
-}
+std::string SpeciesRange(const Content& content) { return "(0.." + std::to_string(content.species.size() - 1) + ")"; }
 
 /// A species number field that must name a species.
 bool CheckSpecies(ContentReader& reader, const Content& content, const std::string& path, int number) {
@@ -439,8 +437,8 @@ void ReadCars(ObjectFields& root, const MapInfo& map, std::vector<CarInfo>& out)
     out.push_back(std::move(car));
   });
   if (reader.ok() && out.size() != static_cast<std::size_t>(Content::kCars))
-    reader.Fail("cars", std::to_string(out.size()) + " entries, the game has " + std::to_string(Content::kCars) +
-                            " car slots");
+    reader.Fail("cars",
+                std::to_string(out.size()) + " entries, the game has " + std::to_string(Content::kCars) + " car slots");
 }
 
 // ---- weapons.json ----
@@ -457,8 +455,8 @@ void ReadWeapons(ObjectFields& root, const MapInfo& map, Content& content) {
       reader.Fail(entry.PathOf("name"), "\"" + gun.name + "\" is used by an earlier gun");
     gun.slot = entry.Int("slot", 1, 9);
     if (reader.ok() && content.FindGun(gun.slot))
-      reader.Fail(entry.PathOf("slot"), std::to_string(gun.slot) + " is taken by \"" +
-                                            content.FindGun(gun.slot)->name + "\"");
+      reader.Fail(entry.PathOf("slot"),
+                  std::to_string(gun.slot) + " is taken by \"" + content.FindGun(gun.slot)->name + "\"");
     gun.damage = entry.Positive("damage");
     gun.range = entry.Between("range", 1, 2000);
     gun.fireRate = entry.Between("fireRate", 0.05f, 30);
@@ -506,19 +504,18 @@ bool ReadFile(const std::filesystem::path& dataDir, const std::string& name, std
 bool LoadContent(const std::filesystem::path& dataDir, Content& out, std::string& error) {
   Content content;
   // Order matters: levels and modes refer to species and the map.
-  bool ok = ReadFile(dataDir, "species.json", error, [&](ObjectFields& root) { ReadSpecies(root, content.species); }) &&
-            ReadFile(dataDir, "map.json", error, [&](ObjectFields& root) { ReadMap(root, content.map); }) &&
-            ReadFile(dataDir, "levels.json", error, [&](ObjectFields& root) { ReadLevels(root, content); }) &&
-            ReadFile(dataDir, "modes.json", error,
-                     [&](ObjectFields& root) {
-                       ReadCareer(root.Object("career"), content.career);
-                       ReadFreeMode(root.Object("free"), content, content.freeMode);
-                       ReadTeamMatch(root.Object("teamMatch"), content, content.teamMatch);
-                     }) &&
-            ReadFile(dataDir, "cars.json", error,
-                     [&](ObjectFields& root) { ReadCars(root, content.map, content.cars); }) &&
-            ReadFile(dataDir, "weapons.json", error,
-                     [&](ObjectFields& root) { ReadWeapons(root, content.map, content); });
+  bool ok =
+      ReadFile(dataDir, "species.json", error, [&](ObjectFields& root) { ReadSpecies(root, content.species); }) &&
+      ReadFile(dataDir, "map.json", error, [&](ObjectFields& root) { ReadMap(root, content.map); }) &&
+      ReadFile(dataDir, "levels.json", error, [&](ObjectFields& root) { ReadLevels(root, content); }) &&
+      ReadFile(dataDir, "modes.json", error,
+               [&](ObjectFields& root) {
+                 ReadCareer(root.Object("career"), content.career);
+                 ReadFreeMode(root.Object("free"), content, content.freeMode);
+                 ReadTeamMatch(root.Object("teamMatch"), content, content.teamMatch);
+               }) &&
+      ReadFile(dataDir, "cars.json", error, [&](ObjectFields& root) { ReadCars(root, content.map, content.cars); }) &&
+      ReadFile(dataDir, "weapons.json", error, [&](ObjectFields& root) { ReadWeapons(root, content.map, content); });
   if (!ok) return false;
   out = std::move(content);
   error.clear();

@@ -169,7 +169,7 @@ int ObjectFields::Int(std::string_view key, int min, int max) {
   }
   int value = field->AsInt();
   if (value < min || value > max) {
-    std::string rule = max == INT_MAX ? "at least " + std::to_string(min)
+    std::string rule = max == INT_MAX   ? "at least " + std::to_string(min)
                        : min == INT_MIN ? "at most " + std::to_string(max)
                                         : std::to_string(min) + ".." + std::to_string(max);
     reader_.Fail(PathOf(key), std::to_string(value) + ", must be " + rule);

@@ -1,0 +1,229 @@
+#include "app/headless/HuntCommands.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "app/headless/Automation.h"
+#include "app/headless/CommandArgs.h"
+#include "app/headless/HuntBot.h"
+#include "engine/scene/Engine.h"
+#include "engine/world/Terrain.h"
+#include "game/core/GameManager.h"
+#include "packages/common/Damage.h"
+#include "packages/creature/Animal.h"
+#include "packages/creature/AnimalAI.h"
+#include "packages/fps/FPSLook.h"
+#include "packages/fps/FPSMovement.h"
+#include "packages/fps/Npc.h"
+#include "packages/fps/NpcBodyPart.h"
+#include "packages/fps/WeaponSet.h"
+
+namespace headless {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+using game::GameManager;
+
+constexpr float kLethal = 1e6f;
+
+GameManager& Match() {
+  GameManager* gm = GameManager::instance.Get();
+  if (!gm || !gm->playerInner) throw ScriptError("no match is running (load the GamePlay scene first)");
+  return *gm;
+}
+
+GameObject& PlayerInner() { return *Match().playerInner; }
+
+template <class T>
+T& OnPlayer() {
+  T* component = PlayerInner().GetComponent<T>();
+  if (!component) throw ScriptError(std::string("the player has no ") + std::string(T::kTypeName));
+  return *component;
+}
+
+/// The thing at PATH that takes damage.
+pkg::Damageable& Victim(Automation& a, const std::string& path) {
+  GameObject& object = a.FindObject(path);
+  for (const auto& component : object.components())
+    if (auto* damageable = dynamic_cast<pkg::Damageable*>(component.get())) return *damageable;
+  throw ScriptError("object '" + path + "' cannot take damage (no animal or NPC on it)");
+}
+
+pkg::DamageInfo PlayerHit(Vec3 at) {
+  pkg::DamageInfo hit;
+  hit.amount = kLethal;
+  hit.point = at;
+  hit.attacker = &PlayerInner();
+  hit.fromPlayer = true;
+  Vec3 from = PlayerInner().transform().position();
+  hit.direction = engine::Normalize(at - from);
+  return hit;
+}
+
+void PlayerGoto(Automation& a, const Command& c) {
+  GameManager& gm = Match();
+  Vec3 at{static_cast<float>(c.Float(0)), 0, static_cast<float>(c.Float(1))};
+  if (const auto* terrain = engine::Terrain::Active(a.engine())) at.y = terrain->SampleHeight(at);
+  gm.player->transform().SetPosition(at);
+  gm.playerInner->transform().SetLocalPosition({});
+}
+
+void PlayerMove(Automation&, const Command& c) {
+  bool run = c.Has(2) && c.Bool(2);
+  OnPlayer<fps::FPSMovement>().SetMoveInput({static_cast<float>(c.Float(1)), static_cast<float>(c.Float(0))}, run);
+}
+
+void PlayerStop(Automation&, const Command&) { OnPlayer<fps::FPSMovement>().SetMoveInput({0, 0}, false); }
+
+void PlayerTurn(Automation&, const Command& c) {
+  OnPlayer<fps::FPSLook>().Turn(static_cast<float>(c.Float(0)), static_cast<float>(c.Float(1)));
+}
+
+void PlayerAim(Automation& a, const Command& c) {
+  GameObject& target = a.FindObject(c.Text(0));
+  Vec3 point = target.transform().position() + Vec3{0, 0.8f, 0};
+  if (GameObject* body = target.FindChild("Body")) point = body->transform().position();
+  OnPlayer<fps::FPSLook>().LookAt(point);
+}
+
+void PlayerFire(Automation& a, const Command& c) {
+  auto& weapons = OnPlayer<fps::WeaponSet>();
+  long long wanted = c.Has(0) ? c.Int(0) : 1;
+  long long fired = 0;
+  // Waits out the fire rate and reloads between shots, up to ten seconds for all of them.
+  for (int frame = 0; fired < wanted && frame < static_cast<int>(10 / a.step()); ++frame) {
+    if (weapons.Fire()) ++fired;
+    if (fired < wanted) a.engine().Frame(a.step());
+  }
+  if (fired < wanted)
+    throw ScriptError("fired " + std::to_string(fired) + " of " + std::to_string(wanted) + " shots (out of ammunition?)");
+}
+
+void PlayerGrenade(Automation&, const Command&) {
+  if (!OnPlayer<fps::WeaponSet>().ThrowGrenade()) throw ScriptError("no grenade to throw");
+}
+
+void Kill(Automation& a, const Command& c) {
+  const std::string& path = c.Text(0);
+  if (!c.Has(1)) {
+    GameObject& object = a.FindObject(path);
+    Victim(a, path).ApplyDamage(PlayerHit(object.transform().position()));
+    return;
+  }
+  if (c.Text(1) != "headshot") throw ScriptError("kill takes 'headshot DISTANCE' after the path");
+  if (!c.Has(2)) throw ScriptError("kill PATH headshot needs a DISTANCE");
+  GameObject& object = a.FindObject(path);
+  fps::NpcBodyPart* head = nullptr;
+  std::vector<fps::NpcBodyPart*> parts;
+  object.GetComponentsInChildren(parts, true);
+  for (auto* part : parts)
+    if (!part->headShotSound.empty()) head = part;
+  if (!head) throw ScriptError("object '" + path + "' has no head-shot part (only NPCs have one)");
+  // The shooter stands DISTANCE from the head, level with it.
+  GameManager& gm = Match();
+  Vec3 at = head->transform().position();
+  float distance = static_cast<float>(std::stod(c.Text(2)));
+  Vec3 stand = at + Vec3{distance, 0, 0};
+  gm.player->transform().SetPosition(stand);
+  gm.playerInner->transform().SetLocalPosition({});
+  head->ApplyDamage(PlayerHit(at));
+}
+
+void CarEnter(Automation&, const Command&) { Match().SitInCar(); }
+void CarExit(Automation&, const Command&) { Match().OutInCar(); }
+
+void CarDrive(Automation& a, const Command& c) {
+  auto& input = a.engine().input();
+  input.SetAxis("Vertical", static_cast<float>(c.Float(0)));
+  input.SetAxis("Horizontal", static_cast<float>(c.Float(1)));
+  a.engine().RunSeconds(c.Float(2), a.step());
+  input.SetAxis("Vertical", 0);
+  input.SetAxis("Horizontal", 0);
+}
+
+struct Quarry {
+  GameObject* object;
+  std::string kind;
+  int species;
+  std::string state;
+};
+
+std::vector<Quarry> LiveQuarry(engine::Engine& engine) {
+  std::vector<Quarry> found;
+  for (const auto& root : engine.activeScene().roots()) {
+    if (!root->activeInHierarchy() || root->destroying()) continue;
+    if (auto* animal = root->GetComponent<creature::Animal>(); animal && !animal->dead) {
+      auto* ai = root->GetComponent<creature::AnimalAI>();
+      found.push_back({root.get(), "animal", animal->species, ai ? creature::ToString(ai->state()) : "off"});
+    } else if (auto* npc = root->GetComponent<fps::Npc>(); npc && !npc->dead) {
+      found.push_back({root.get(), npc->faction == 1 ? "friend" : "npc", npc->enemyIndex,
+                       npc->target() ? "attacking" : "roaming"});
+    }
+  }
+  return found;
+}
+
+void Animals(Automation& a, const Command&) {
+  for (const Quarry& q : LiveQuarry(a.engine())) {
+    Vec3 p = q.object->transform().position();
+    char where[64];
+    std::snprintf(where, sizeof where, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+    a.out() << q.object->name() << " " << q.kind << " species " << q.species << " " << q.state << " " << where
+            << "\n";
+  }
+}
+
+void AnimalsExpect(Automation& a, const Command& c) {
+  std::size_t alive = 0;
+  for (const Quarry& q : LiveQuarry(a.engine()))
+    if (q.kind != "friend") ++alive;
+  if (static_cast<long long>(alive) != c.Int(0))
+    throw ExpectationFailed{std::to_string(c.Int(0)) + " live animals", std::to_string(alive)};
+}
+
+void Bot(Automation&, const Command& c) {
+  GameObject& player = PlayerInner();
+  auto* bot = player.GetComponent<HuntBot>();
+  bool on = c.Text(0) == "on";
+  if (!bot && on) bot = &player.AddComponent<HuntBot>();
+  if (bot) bot->SetEnabled(on);
+}
+
+}  // namespace
+
+const std::vector<CommandEntry>& HuntCommands() {
+  static const std::vector<CommandEntry> table = {
+      {"player goto", {FloatArg("X"), FloatArg("Z")}, "put the player on the ground at X, Z", true, PlayerGoto},
+      {"player move",
+       {FloatArg("FORWARD", -1, 1), FloatArg("RIGHT", -1, 1), Optional(BoolArg("RUN"))},
+       "walk (or run) until told otherwise",
+       true,
+       PlayerMove},
+      {"player stop", {}, "stop walking", true, PlayerStop},
+      {"player turn", {FloatArg("YAW"), FloatArg("PITCH")}, "turn the view by degrees", true, PlayerTurn},
+      {"player aim", {TextArg("PATH")}, "look at the object at PATH", true, PlayerAim},
+      {"player fire", {Optional(IntArg("COUNT", 1, 1000))}, "fire the gun COUNT times (default 1)", true, PlayerFire},
+      {"player grenade", {}, "throw a grenade", true, PlayerGrenade},
+      {"kill",
+       {TextArg("PATH"), Optional(ChoiceArg("HOW", {"headshot"})), Optional(FloatArg("DISTANCE", 0, 1000))},
+       "kill the animal or NPC at PATH as the player (headshot DISTANCE: through its head, from that far)",
+       true,
+       Kill},
+      {"car enter", {}, "get into the selected car", true, CarEnter},
+      {"car exit", {}, "get out of the car", true, CarExit},
+      {"car drive",
+       {FloatArg("THROTTLE", -1, 1), FloatArg("STEER", -1, 1), FloatArg("SECONDS", 0, 3600)},
+       "hold the driving controls for SECONDS",
+       true,
+       CarDrive},
+      {"animals", {}, "list the live animals and NPCs with species and state", true, Animals},
+      {"animals expect", {IntArg("COUNT", 0, 1e6)}, "expect this many live animals (friends not counted)", true,
+       AnimalsExpect},
+      {"bot", {ChoiceArg("SWITCH", {"on", "off"})}, "let the player hunt on its own", true, Bot},
+  };
+  return table;
+}
+
+}  // namespace headless
