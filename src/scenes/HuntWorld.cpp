@@ -21,44 +21,6 @@ using engine::Vec3;
 
 namespace {
 
-/// Smooth value noise on a lattice, repeatable from its seed.
-class Noise {
- public:
-  explicit Noise(std::uint32_t seed) : seed_(seed) {}
-  float At(float x, float z) const {
-    float fx = std::floor(x), fz = std::floor(z);
-    float tx = Smooth(x - fx), tz = Smooth(z - fz);
-    int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
-    float a = Lattice(ix, iz), b = Lattice(ix + 1, iz), c = Lattice(ix, iz + 1), d = Lattice(ix + 1, iz + 1);
-    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * tz;
-  }
-
- private:
-  static float Smooth(float t) { return t * t * (3 - 2 * t); }
-  float Lattice(int x, int z) const {
-    std::uint32_t h = seed_ ^ (static_cast<std::uint32_t>(x) * 374761393u) ^ (static_cast<std::uint32_t>(z) * 668265263u);
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f * 2 - 1;
-  }
-  std::uint32_t seed_;
-};
-
-float GroundHeight(const MapInfo& map, const Noise& noise, float x, float z) {
-  float h = map.noiseAmplitude * noise.At(x / map.noiseScale, z / map.noiseScale);
-  for (const HillInfo& hill : map.hills) {
-    float d2 = ((x - hill.x) * (x - hill.x) + (z - hill.z) * (z - hill.z)) / (hill.radius * hill.radius);
-    h += hill.height * std::exp(-2.5f * d2);
-  }
-  for (const LakeInfo& lake : map.lakes) {
-    float d = std::sqrt((x - lake.x) * (x - lake.x) + (z - lake.z) * (z - lake.z)) / lake.radius;
-    if (d < 1) h -= lake.depth * (1 - d * d);
-  }
-  // A raised rim keeps the eye (and the animals) inside.
-  float edge = std::min({x + map.width / 2, map.width / 2 - x, z + map.length / 2, map.length / 2 - z});
-  if (map.rimWidth > 0 && edge < map.rimWidth) h += map.rimHeight * (1 - edge / map.rimWidth);
-  return h;
-}
-
 GameObject& Mesh(engine::Scene& scene, const std::string& name, GameObject* parent, MeshKind kind, Vec3 size,
                  engine::Color color, Vec3 localPosition = {}) {
   GameObject& object = scene.CreateObject(name, parent);
@@ -113,9 +75,7 @@ void Scatter(const ScatterInfo& scatter, const MapInfo& map, engine::Engine& eng
     if (x * x + z * z < scatter.clearRadius * scatter.clearRadius) continue;
     bool blocked = false;
     for (const BoxInfo& box : map.levelFailVolumes) blocked = blocked || box.ContainsXZ(x, z);
-    for (const LakeInfo& lake : map.lakes)
-      blocked = blocked || (x - lake.x) * (x - lake.x) + (z - lake.z) * (z - lake.z) < lake.radius * lake.radius;
-    if (blocked) continue;
+    if (blocked || map.UnderWater(x, z)) continue;
     place(OnGround(engine, {x, 0, z}), size, placed++);
   }
 }
@@ -175,8 +135,7 @@ HuntWorld BuildHuntWorld(engine::Scene& scene, const Content& content) {
   terrain.width = map.width;
   terrain.length = map.length;
   terrain.resolution = map.resolution;
-  Noise noise(map.noiseSeed);
-  terrain.Generate([&](float x, float z) { return GroundHeight(map, noise, x, z); });
+  terrain.Generate([&](float x, float z) { return map.GroundHeight(x, z); });
   world.terrain = &terrainObject;
   // Found by OnGround from here on, before the terrain joins the physics world.
   engine.physics().Add(terrain);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -322,6 +323,32 @@ TEST(ContentTest, AMissingFileIsNamed) {
   EXPECT_EQ(error, "data/map.json: cannot open the file");
   EXPECT_FALSE(LoadContent(folder.path() / "nowhere", content, error));
   EXPECT_EQ(error, "nowhere/species.json: cannot open the file");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContentTest, TheGroundIsRepeatableAndShapedByTheMap) {
+  Content content;
+  std::string error;
+  ASSERT_TRUE(scenes::LoadContent(ShippedData(), content, error)) << error;
+  const scenes::MapInfo& map = content.map;
+  EXPECT_EQ(map.GroundHeight(12.5f, -40), map.GroundHeight(12.5f, -40));
+  // The rim rises at the edge, the lake's bottom lies under water, and the start is near the ground's base.
+  EXPECT_GT(map.GroundHeight(199, 0), map.GroundHeight(150, 0) + 5);
+  const scenes::LakeInfo& lake = map.lakes.front();
+  EXPECT_LT(map.GroundHeight(lake.x, lake.z), map.waterLevel);
+  EXPECT_TRUE(map.UnderWater(lake.x, lake.z));
+  EXPECT_FALSE(map.UnderWater(0, 0));
+  EXPECT_LT(std::fabs(map.GroundHeight(0, 0)), 5.0f);
+  // A hill's top stands above its foot.
+  const scenes::HillInfo& hill = map.hills.front();
+  EXPECT_GT(map.GroundHeight(hill.x, hill.z), map.GroundHeight(hill.x + hill.radius, hill.z));
+  // Every level's herd starts on dry ground.
+  for (const auto& level : content.levels) {
+    for (const auto& point : level.spawnPoints) EXPECT_FALSE(map.UnderWater(point.x, point.z));
+  }
 }
 
 }  // namespace

@@ -20,6 +20,64 @@ bool MapInfo::ContainsXZ(float x, float z) const {
   return std::fabs(x) <= width * 0.5f && std::fabs(z) <= length * 0.5f;
 }
 
+namespace {
+
+/// A value in -1..1 for a lattice corner: an integer hash, so the ground does not depend on the game's random
+/// source or on the order anything else draws from it.
+float LatticeValue(std::int64_t ix, std::int64_t iz, std::uint32_t seed) {
+  std::uint64_t h = static_cast<std::uint64_t>(ix) * 0x9E3779B97F4A7C15ull ^
+                    static_cast<std::uint64_t>(iz) * 0xC2B2AE3D27D4EB4Full ^ (static_cast<std::uint64_t>(seed) << 17);
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  return static_cast<float>(h >> 40) / static_cast<float>(1u << 23) - 1.0f;
+}
+
+float SmoothStep(float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+float MapInfo::GroundHeight(float x, float z) const {
+  float height = 0;
+  if (noiseAmplitude > 0 && noiseScale > 0) {
+    float gx = x / noiseScale, gz = z / noiseScale;
+    float fx = std::floor(gx), fz = std::floor(gz);
+    auto ix = static_cast<std::int64_t>(fx), iz = static_cast<std::int64_t>(fz);
+    float tx = SmoothStep(gx - fx), tz = SmoothStep(gz - fz);
+    float a = LatticeValue(ix, iz, noiseSeed), b = LatticeValue(ix + 1, iz, noiseSeed);
+    float c = LatticeValue(ix, iz + 1, noiseSeed), d = LatticeValue(ix + 1, iz + 1, noiseSeed);
+    height += noiseAmplitude * ((a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * tz);
+  }
+  for (const HillInfo& hill : hills) {
+    float distance = std::hypot(x - hill.x, z - hill.z);
+    if (distance < hill.radius) height += hill.height * 0.5f * (1 + std::cos(engine::kPi * distance / hill.radius));
+  }
+  if (rimWidth > 0) {
+    float inside = std::min(width * 0.5f - std::fabs(x), length * 0.5f - std::fabs(z));
+    height += rimHeight * SmoothStep(1 - inside / rimWidth);
+  }
+  for (const LakeInfo& lake : lakes) {
+    float distance = std::hypot(x - lake.x, z - lake.z);
+    // The bowl reaches a little past the shore so the bank slopes into the water.
+    float reach = lake.radius * 1.3f;
+    if (distance < reach) {
+      float bottom = waterLevel - lake.depth;
+      float t = SmoothStep(distance / reach);
+      height = std::min(height, bottom + (height - bottom) * t);
+    }
+  }
+  return height;
+}
+
+bool MapInfo::UnderWater(float x, float z) const {
+  for (const LakeInfo& lake : lakes)
+    if (std::hypot(x - lake.x, z - lake.z) < lake.radius * 1.3f && GroundHeight(x, z) < waterLevel) return true;
+  return false;
+}
+
 const ContentGroup* MapInfo::FindGroup(const std::string& name) const {
   for (const ContentGroup& group : contentGroups)
     if (group.name == name) return &group;

@@ -271,6 +271,12 @@ struct MapInfo {
 
   /// True when x, z lies on the map.
   bool ContainsXZ(float x, float z) const;
+  /// The ground's height at map x, z: rolling noise, the hills, the rim and the lakes' bowls. A fixed function
+  /// of the description (the noise is hashed from noiseSeed), so every run builds the same map; feed it to
+  /// Terrain::Generate with the terrain's corner at (-width/2, 0, -length/2).
+  float GroundHeight(float x, float z) const;
+  /// True when x, z is under water (inside a lake, where the ground lies below waterLevel).
+  bool UnderWater(float x, float z) const;
   /// The content group of that name, or null.
   const ContentGroup* FindGroup(const std::string& name) const;
 };
