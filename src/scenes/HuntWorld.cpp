@@ -39,6 +39,7 @@ GameObject& TriggerBox(engine::Scene& scene, const std::string& name, GameObject
   auto& collider = object.AddComponent<engine::BoxCollider>();
   collider.size = box.size;
   collider.isTrigger = true;
+  collider.isStatic = true;
   return object;
 }
 
@@ -53,13 +54,16 @@ void BuildTree(engine::Scene& scene, GameObject& parent, Vec3 at, float size, in
   trunk.radius = 0.3f * size;
   trunk.height = 4.5f * size;
   trunk.center = {0, 2.2f * size, 0};
+  trunk.isStatic = true;
 }
 
 void BuildRock(engine::Scene& scene, GameObject& parent, Vec3 at, float size, const std::string& name) {
   GameObject& rock = Mesh(scene, name, &parent, MeshKind::Sphere, {1.6f * size, 1.0f * size, 1.3f * size},
                           {0.46f, 0.46f, 0.44f, 1});
   rock.transform().SetPosition(at + Vec3{0, 0.3f * size, 0});
-  rock.AddComponent<engine::SphereCollider>().radius = 0.65f * size;
+  auto& stone = rock.AddComponent<engine::SphereCollider>();
+  stone.radius = 0.65f * size;
+  stone.isStatic = true;
 }
 
 /// Scattered trees or rocks, away from the player start and off the water and the level-fail volumes.
@@ -99,6 +103,7 @@ void BuildProp(engine::Scene& scene, GameObject& group, const PropInfo& prop, en
       log.transform().SetEulerAngles({0, prop.heading, 90});
       auto& box = log.AddComponent<engine::BoxCollider>();
       box.size = {0.5f * s, 4.0f * s, 0.5f * s};
+      box.isStatic = true;
       return;
     }
     case PropInfo::Kind::Stand: {
@@ -165,6 +170,7 @@ HuntWorld BuildHuntWorld(engine::Scene& scene, const Content& content) {
     ledge.transform().SetPosition(OnGround(engine, pair.climb.centre));
     auto& climb = ledge.AddComponent<engine::BoxCollider>();
     climb.size = pair.climb.size;
+    climb.isStatic = true;
     climb.SetEnabled(false);  // until its trigger is entered
     TriggerBox(scene, "ClimbTrigger" + std::to_string(i), &climbs, pair.trigger, engine)
         .AddComponent<game::EdgeClimbTriggerActivate>()

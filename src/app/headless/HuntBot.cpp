@@ -1,8 +1,10 @@
 #include "app/headless/HuntBot.h"
 
+#include <cmath>
 #include <limits>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
 #include "packages/creature/Animal.h"
 #include "packages/fps/FPSLook.h"
@@ -37,6 +39,18 @@ Vec3 AimPoint(GameObject& target) {
   return target.transform().position() + Vec3{0, 0.8f, 0};
 }
 
+/// True when a shot from `eye` to `aim` would reach the target first (no tree, rock or hill between).
+bool InSight(engine::Engine& engine, Vec3 eye, Vec3 aim, GameObject& target) {
+  engine::RaycastHit hit;
+  Vec3 to = aim - eye;
+  float distance = engine::Length(to);
+  if (!engine.physics().Raycast(eye, to, distance + 1, hit)) return true;
+  if (hit.hitTerrain || !hit.collider) return false;
+  for (GameObject* o = &hit.collider->gameObject(); o; o = o->parent())
+    if (o == &target) return true;
+  return false;
+}
+
 }  // namespace
 
 GameObject* HuntBot::NearestQuarry(engine::Engine& engine, Vec3 from) {
@@ -59,9 +73,13 @@ void HuntBot::Update() {
   auto* weapons = GetComponent<fps::WeaponSet>();
   if (!look || !movement || !weapons) return;
 
-  if (!target_ || !IsQuarry(*target_)) {
-    target_ = NearestQuarry(engine(), transform().position());
-    if (target_) ++targetsPicked;
+  // The nearest quarry, looked for again twice a second: a charging bear beats a fleeing deer.
+  retargetTimer_ -= static_cast<float>(engine().time().deltaTime);
+  if (!target_ || !IsQuarry(*target_) || retargetTimer_ <= 0) {
+    retargetTimer_ = 0.5f;
+    GameObject* nearest = NearestQuarry(engine(), transform().position());
+    if (nearest != target_.Get() && nearest) ++targetsPicked;
+    target_ = nearest;
   }
   if (!target_) {
     movement->SetMoveInput({0, 0}, false);
@@ -70,8 +88,11 @@ void HuntBot::Update() {
   Vec3 aim = AimPoint(*target_);
   look->LookAt(aim);
   float distance = engine::Distance(aim, transform().position());
-  if (distance > fireRange) {
-    movement->SetMoveInput({0, 1}, true);
+  Vec3 eye = weapons->AimObject()->transform().position();
+  if (distance > fireRange || !InSight(engine(), eye, aim, *target_)) {
+    // Closer, stepping sideways now and then to get round what is in the way.
+    float side = std::fmod(static_cast<float>(engine().time().time), 6.0f) < 3 ? 0.4f : -0.4f;
+    movement->SetMoveInput({distance > fireRange ? 0 : side, 1}, true);
     return;
   }
   movement->SetMoveInput({0, 0}, false);

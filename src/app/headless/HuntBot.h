@@ -25,6 +25,7 @@ class HuntBot : public engine::Component {
  private:
   engine::Ref<engine::GameObject> target_;
   float grenadeTimer_ = 0;
+  float retargetTimer_ = 0;
 };
 
 }  // namespace headless

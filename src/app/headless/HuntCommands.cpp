@@ -1,6 +1,8 @@
 #include "app/headless/HuntCommands.h"
 
 #include <cstdio>
+#include <fstream>
+#include <unistd.h>
 #include <ostream>
 
 #include "app/headless/Automation.h"
@@ -9,6 +11,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/world/Terrain.h"
 #include "game/core/GameManager.h"
+#include "game/modes/FreeModeManager.h"
+#include "game/modes/LevelManager.h"
+#include "game/modes/TDMMode.h"
 #include "packages/common/Damage.h"
 #include "packages/creature/Animal.h"
 #include "packages/creature/AnimalAI.h"
@@ -191,6 +196,72 @@ void Bot(Automation&, const Command& c) {
   if (bot) bot->SetEnabled(on);
 }
 
+/// The result panel showing, or empty while the match runs.
+std::string Result(GameManager& gm) {
+  auto shown = [](const engine::Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); };
+  if (shown(gm.careerMode_completePanel)) return "level complete";
+  if (shown(gm.careerMode_failPanel)) return "level failed";
+  if (shown(gm.timeUpPanel)) return "time up";
+  if (shown(gm.playerDiePanel)) return "died";
+  if (shown(gm.youWin)) return "won";
+  if (shown(gm.win_LossPanel)) return "lost";
+  return {};
+}
+
+int Kills() {
+  if (auto* career = game::LevelManager::instance.Get()) return career->noOfKilledEnemies;
+  if (auto* free = game::FreeModeManager::instance.Get()) return free->noOfKilledEnemies;
+  if (auto* tdm = game::TDMMode::instance.Get()) return tdm->player_friendsScore;
+  return 0;
+}
+
+/// The soak: the bot plays the modes in turn, each match from its briefing to its result panel or to
+/// the time limit, career levels in order.
+void BotMatches(Automation& a, const Command& c) {
+  static const char* const kModes[] = {"CareerMode", "FreeMode", "TDMMode"};
+  engine::Engine& engine = a.engine();
+  long long count = c.Int(0);
+  double limit = c.Float(1);
+  int finished = 0;
+  for (long long i = 0; i < count; ++i) {
+    std::string mode = kModes[i % 3];
+    engine.store().SetString("SelectedMode", mode);
+    engine.store().SetInt("ActiveLevel", static_cast<int>((i / 3) % 15));
+    engine.store().SetFloat("SelectedTime", static_cast<float>(limit * 0.8));
+    engine.store().SetInt("NoOfGrenades", 0);
+    if (!engine.LoadSceneNow("GamePlay")) throw ScriptError("cannot load GamePlay");
+    engine.Frame(a.step());
+    GameManager& gm = Match();
+    gm.OK();
+    auto& bot = gm.playerInner->AddComponent<HuntBot>();
+    bot.grenadeInterval = 20;
+    double start = engine.time().time;
+    std::string result;
+    while ((result = Result(gm)).empty() && engine.time().time - start < limit) engine.Frame(a.step());
+    if (!result.empty()) ++finished;
+    char line[160];
+    std::snprintf(line, sizeof line, "match %lld %s: %s after %.1f s, %d kills, %d shots\n", i + 1, mode.c_str(),
+                  result.empty() ? "time limit" : result.c_str(), engine.time().time - start, Kills(),
+                  bot.shotsFired);
+    a.out() << line;
+  }
+  a.out() << "matches: " << count << ", reached a result panel: " << finished << "\n";
+}
+
+/// Resident memory of this process, from /proc (0 where there is none).
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long long size = 0, resident = 0;
+  statm >> size >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void MemoryPrint(Automation& a, const Command&) {
+  char line[64];
+  std::snprintf(line, sizeof line, "resident memory: %.1f MB\n", ResidentMegabytes());
+  a.out() << line;
+}
+
 }  // namespace
 
 const std::vector<CommandEntry>& HuntCommands() {
@@ -222,6 +293,12 @@ const std::vector<CommandEntry>& HuntCommands() {
       {"animals expect", {IntArg("COUNT", 0, 1e6)}, "expect this many live animals (friends not counted)", true,
        AnimalsExpect},
       {"bot", {ChoiceArg("SWITCH", {"on", "off"})}, "let the player hunt on its own", true, Bot},
+      {"bot matches",
+       {IntArg("COUNT", 1, 1e6), FloatArg("SECONDS", 1, 36000)},
+       "the bot plays COUNT matches, the modes in turn, each to its result or SECONDS of game time",
+       false,
+       BotMatches},
+      {"memory print", {}, "print the resident memory of the process", false, MemoryPrint},
   };
   return table;
 }

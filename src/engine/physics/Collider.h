@@ -17,6 +17,9 @@ class Collider : public Component {
   bool isTrigger = false;
   /// Offset of the shape's centre from the object's pivot, in the object's local space (scaled with it).
   Vec3 center;
+  /// Set (before it is enabled) on colliders that never move, such as trees and rocks: ray casts find them
+  /// through a grid instead of testing each one. Moving a static collider needs a disable and enable.
+  bool isStatic = false;
 
   /// The solid in world space.
   virtual ColliderShape WorldShape() const = 0;

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/StaticIndex.h"
 #include "engine/physics/TriggerContacts.h"
 #include "engine/scene/Engine.h"
 #include "engine/world/Terrain.h"
@@ -61,16 +62,27 @@ void Sweep(std::vector<Item>& items, Narrow narrow, std::vector<Touch>& touching
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine),
       contacts_(std::make_unique<TriggerContacts<Collider>>()),
-      contacts2D_(std::make_unique<TriggerContacts<Collider2D>>()) {}
+      contacts2D_(std::make_unique<TriggerContacts<Collider2D>>()),
+      staticIndex_(std::make_unique<StaticIndex>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
 // ---------------------------------------------------------------------------------------------------
 // Joining and leaving
 // ---------------------------------------------------------------------------------------------------
-void PhysicsWorld::Add(Collider& collider) { contacts_->Add(collider); }
+void PhysicsWorld::Add(Collider& collider) {
+  contacts_->Add(collider);
+  if (collider.isStatic)
+    staticIndex_->Add(collider);
+  else if (std::find(moving_.begin(), moving_.end(), &collider) == moving_.end())
+    moving_.emplace_back(collider);
+}
 // While a scene unloads its objects go one by one; the ones still there need not hear them leave.
-void PhysicsWorld::Remove(Collider& collider) { contacts_->Remove(collider, !engine_.unloadingScene()); }
+void PhysicsWorld::Remove(Collider& collider) {
+  contacts_->Remove(collider, !engine_.unloadingScene());
+  staticIndex_->Remove(collider);
+  std::erase_if(moving_, [&](const Ref<Collider>& ref) { return !ref || ref == &collider; });
+}
 void PhysicsWorld::Add(Collider2D& collider) { contacts2D_->Add(collider); }
 void PhysicsWorld::Remove(Collider2D& collider) { contacts2D_->Remove(collider, !engine_.unloadingScene()); }
 
@@ -170,8 +182,14 @@ bool PhysicsWorld::CastRay(Vec3 origin, Vec3& direction, float maxDistance, cons
   }
   if (maxDistance <= 0) return false;
   direction = Normalize(direction);
-  for (const auto& member : contacts_->Members()) {
-    Collider& c = *member.collider;
+  // A local list: a skip predicate may itself cast a ray.
+  std::vector<Collider*> candidates;
+  candidates.reserve(moving_.size() + 16);
+  for (const Ref<Collider>& ref : moving_)
+    if (Collider* c = ref.Get()) candidates.push_back(c);
+  staticIndex_->Candidates(origin, direction, maxDistance, candidates);
+  for (Collider* candidate : candidates) {
+    Collider& c = *candidate;
     if (!c.IsActiveAndEnabled() || (c.isTrigger && !filter.includeTriggers)) continue;
     if (filter.skip && filter.skip(c)) continue;
     ColliderShape shape = c.WorldShape();

@@ -46,6 +46,8 @@ struct RaycastFilter {
 };
 
 /// The engine's physics: the colliders, bodies and terrains enabled on active objects, and the queries on them.
+class StaticIndex;
+
 class PhysicsWorld {
  public:
   explicit PhysicsWorld(Engine& engine);
@@ -103,6 +105,9 @@ class PhysicsWorld {
   Engine& engine_;
   std::unique_ptr<TriggerContacts<Collider>> contacts_;
   std::unique_ptr<TriggerContacts<Collider2D>> contacts2D_;
+  /// Colliders ray casts test one by one (the moving ones); the static ones sit in staticIndex_.
+  std::vector<Ref<Collider>> moving_;
+  std::unique_ptr<StaticIndex> staticIndex_;
   std::vector<Ref<PhysicsBody>> bodies_;
   std::vector<Ref<Terrain>> terrains_;
   std::size_t shapeTests_ = 0;

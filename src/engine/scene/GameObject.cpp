@@ -93,6 +93,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   from.erase(it);
 
   parent_ = parent;
+  transform_.MarkDirty();
   Scene& target = parent ? *parent->scene_ : *scene_;
   (parent ? parent->children_ : target.roots_).push_back(std::move(self));
   if (&target != scene_) SetSceneRecursive(target);

@@ -6,20 +6,6 @@ namespace engine {
 
 namespace {
 
-struct WorldPlacement {
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale;
-};
-
-WorldPlacement World(const Transform& t) {
-  const Transform* parent = t.parent();
-  if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
-  WorldPlacement p = World(*parent);
-  return {p.position + p.rotation * Scale(p.scale, t.localPosition()), p.rotation * t.localRotation(),
-          Scale(p.scale, t.localScale())};
-}
-
 float SafeDivide(float a, float b) { return std::abs(b) > 1e-12f ? a / b : 0.0f; }
 
 }  // namespace
@@ -33,27 +19,46 @@ std::size_t Transform::childCount() const { return owner_.children().size(); }
 
 Transform& Transform::GetChild(std::size_t index) const { return owner_.children().at(index)->transform(); }
 
-Vec3 Transform::position() const { return World(*this).position; }
-Quat Transform::rotation() const { return World(*this).rotation; }
-Vec3 Transform::lossyScale() const { return World(*this).scale; }
+const WorldPlacement& Transform::World() const {
+  if (!dirty_) return world_;
+  if (const Transform* parent = this->parent()) {
+    const WorldPlacement& p = parent->World();
+    world_ = {p.position + p.rotation * Scale(p.scale, localPosition_), p.rotation * localRotation_,
+              Scale(p.scale, localScale_)};
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  dirty_ = false;
+  return world_;
+}
+
+void Transform::MarkDirty() {
+  if (dirty_) return;  // everything below is dirty already
+  dirty_ = true;
+  for (const auto& child : owner_.children()) child->transform().MarkDirty();
+}
+
+Vec3 Transform::position() const { return World().position; }
+Quat Transform::rotation() const { return World().rotation; }
+Vec3 Transform::lossyScale() const { return World().scale; }
 
 void Transform::SetPosition(Vec3 p) {
   Transform* parent = this->parent();
-  localPosition_ = parent ? parent->InverseTransformPoint(p) : p;
+  SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(Quat q) {
   Transform* parent = this->parent();
-  localRotation_ = parent ? parent->rotation().Inverse() * q : q;
+  SetLocalRotation(parent ? parent->rotation().Inverse() * q : q);
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  WorldPlacement w = World(*this);
+  const WorldPlacement& w = World();
   return w.position + w.rotation * Scale(w.scale, local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  WorldPlacement w = World(*this);
+  const WorldPlacement& w = World();
   Vec3 v = w.rotation.Inverse() * (world - w.position);
   return {SafeDivide(v.x, w.scale.x), SafeDivide(v.y, w.scale.y), SafeDivide(v.z, w.scale.z)};
 }

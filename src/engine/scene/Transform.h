@@ -8,7 +8,15 @@ namespace engine {
 
 class GameObject;
 
-/// Every scene object has exactly one; world values are derived from the parent chain on demand.
+/// A world placement: where the parent chain puts an object.
+struct WorldPlacement {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale = Vec3::One();
+};
+
+/// Every scene object has exactly one. World values are derived from the parent chain and kept until a
+/// local value of this object or of a parent changes (ray casts and colliders read them many times a step).
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -21,10 +29,19 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
-  void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::Euler(deg); }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkDirty();
+  }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q;
+    MarkDirty();
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkDirty();
+  }
+  void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -53,11 +70,20 @@ class Transform {
   void Rotate(Vec3 axis, float degrees) { SetRotation(Quat::AngleAxis(degrees, axis) * rotation()); }
   void LookAt(Vec3 worldTarget, Vec3 up = Vec3::Up());
 
+  /// The world placement, from the cache when nothing above has moved.
+  const WorldPlacement& World() const;
+  /// Drops the cached world placement of this object and everything below it (a local value or the
+  /// parent changed).
+  void MarkDirty();
+
  private:
   GameObject& owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::One();
+  mutable WorldPlacement world_;
+  // Clean only while every parent is clean too; a dirty object's children are all dirty.
+  mutable bool dirty_ = true;
 };
 
 }  // namespace engine
