@@ -12,6 +12,7 @@ class BoxCollider : public Collider {
   Vec3 size = Vec3::One();
 
   ColliderShape WorldShape() const override;
+  float LocalRadius() const override { return Length(size) * 0.5f; }
 };
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 // A capsule collider.
 #include "engine/physics/Collider.h"
 
@@ -18,6 +20,7 @@ class CapsuleCollider : public Collider {
   CapsuleDirection direction = CapsuleDirection::Y;
 
   ColliderShape WorldShape() const override;
+  float LocalRadius() const override { return std::max(std::abs(height) * 0.5f, std::abs(radius)); }
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
@@ -19,5 +22,11 @@ void Collider::OnEnable() { engine().physics().Add(*this); }
 void Collider::OnDisable() { engine().physics().Remove(*this); }
 
 Vec3 Collider::WorldCenter() const { return transform().TransformPoint(center); }
+
+void Collider::BoundingSphere(Vec3& centre, float& radius) const {
+  Vec3 s = transform().lossyScale();
+  centre = WorldCenter();
+  radius = LocalRadius() * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+}
 
 }  // namespace engine

@@ -23,6 +23,11 @@ class Collider : public Component {
 
   /// The solid in world space.
   virtual ColliderShape WorldShape() const = 0;
+  /// Radius of a sphere round the shape in its own units, before the object's scale (a quick test for
+  /// queries that would otherwise build the world shape of every collider).
+  virtual float LocalRadius() const = 0;
+  /// The world sphere round the shape: centre and radius.
+  void BoundingSphere(Vec3& centre, float& radius) const;
   /// World-space box around the shape.
   Aabb Bounds() const { return WorldShape().Bounds(); }
   /// The point of the shape nearest to a world point (the point itself when inside).

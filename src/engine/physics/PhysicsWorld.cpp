@@ -191,6 +191,12 @@ bool PhysicsWorld::CastRay(Vec3 origin, Vec3& direction, float maxDistance, cons
   for (Collider* candidate : candidates) {
     Collider& c = *candidate;
     if (!c.IsActiveAndEnabled() || (c.isTrigger && !filter.includeTriggers)) continue;
+    // The bounding sphere first: most colliders are nowhere near the ray.
+    Vec3 centre;
+    float radius = 0;
+    c.BoundingSphere(centre, radius);
+    float along = std::clamp(Dot(centre - origin, direction), 0.0f, maxDistance);
+    if (Length(origin + direction * along - centre) > radius) continue;
     if (filter.skip && filter.skip(c)) continue;
     ColliderShape shape = c.WorldShape();
     float entry = 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 // A sphere collider.
 #include "engine/physics/Collider.h"
 
@@ -11,6 +13,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 
   ColliderShape WorldShape() const override;
+  float LocalRadius() const override { return std::abs(radius); }
 };
 
 }  // namespace engine
