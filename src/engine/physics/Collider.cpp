@@ -17,7 +17,16 @@ const OpTable& Collider::StaticOperations() {
 
 PhysicsBody* Collider::attachedBody() const { return gameObject().GetComponentInParent<PhysicsBody>(); }
 
-void Collider::OnEnable() { engine().physics().Add(*this); }
+void Collider::OnEnable() {
+  staticShape_.reset();
+  engine().physics().Add(*this);
+}
+
+ColliderShape Collider::Shape() const {
+  if (!isStatic) return WorldShape();
+  if (!staticShape_) staticShape_ = WorldShape();
+  return *staticShape_;
+}
 
 void Collider::OnDisable() { engine().physics().Remove(*this); }
 

@@ -1,5 +1,7 @@
 #pragma once
 // The base of 3D colliders: a solid or trigger volume on a scene object.
+#include <optional>
+
 #include "engine/physics/Geometry.h"
 #include "engine/scene/Component.h"
 
@@ -23,6 +25,8 @@ class Collider : public Component {
 
   /// The solid in world space.
   virtual ColliderShape WorldShape() const = 0;
+  /// WorldShape(), kept from the first call for a static collider (which never moves).
+  ColliderShape Shape() const;
   /// Radius of a sphere round the shape in its own units, before the object's scale (a quick test for
   /// queries that would otherwise build the world shape of every collider).
   virtual float LocalRadius() const = 0;
@@ -40,6 +44,7 @@ class Collider : public Component {
   void OnDisable() final;
 
  protected:
+  mutable std::optional<ColliderShape> staticShape_;
   /// The shape centre in world space: the object's placement applied to `center`.
   Vec3 WorldCenter() const;
 };

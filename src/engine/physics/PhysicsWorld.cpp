@@ -140,8 +140,10 @@ void PhysicsWorld::FindContacts() {
   for (const auto& member : contacts_->Members()) {
     Collider& c = *member.collider;
     if (!c.IsActiveAndEnabled()) continue;
-    ColliderShape shape = c.WorldShape();
-    items.push_back({member, shape, shape.Bounds(), &c.gameObject(), c.attachedBody(), c.isTrigger});
+    ColliderShape shape = c.Shape();
+    // A static collider has no body: it never moves.
+    items.push_back({member, shape, shape.Bounds(), &c.gameObject(), c.isStatic ? nullptr : c.attachedBody(),
+                     c.isTrigger});
   }
   std::vector<TriggerContacts<Collider>::Touch> touching;
   Sweep(
@@ -191,14 +193,16 @@ bool PhysicsWorld::CastRay(Vec3 origin, Vec3& direction, float maxDistance, cons
   for (Collider* candidate : candidates) {
     Collider& c = *candidate;
     if (!c.IsActiveAndEnabled() || (c.isTrigger && !filter.includeTriggers)) continue;
-    // The bounding sphere first: most colliders are nowhere near the ray.
-    Vec3 centre;
-    float radius = 0;
-    c.BoundingSphere(centre, radius);
-    float along = std::clamp(Dot(centre - origin, direction), 0.0f, maxDistance);
-    if (Length(origin + direction * along - centre) > radius) continue;
+    if (!c.isStatic) {
+      // The bounding sphere first: most moving colliders are nowhere near the ray.
+      Vec3 centre;
+      float radius = 0;
+      c.BoundingSphere(centre, radius);
+      float along = std::clamp(Dot(centre - origin, direction), 0.0f, maxDistance);
+      if (Length(origin + direction * along - centre) > radius) continue;
+    }
     if (filter.skip && filter.skip(c)) continue;
-    ColliderShape shape = c.WorldShape();
+    ColliderShape shape = c.Shape();
     float entry = 0;
     if (!shape.Bounds().IntersectRay(origin, direction, maxDistance, entry)) continue;
     geometry::RayContact contact;
