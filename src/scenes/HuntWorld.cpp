@@ -197,6 +197,7 @@ HuntWorld BuildHuntWorld(engine::Scene& scene, const Content& content) {
     auto& zone = pickup.AddComponent<engine::SphereCollider>();
     zone.radius = 1.2f;
     zone.isTrigger = true;
+    zone.isStatic = true;
     auto& grant = pickup.AddComponent<fps::WeaponPickup>();
     grant.weaponSlot = info.slot;
     grant.ammo = info.ammo;

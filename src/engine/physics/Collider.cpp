@@ -15,10 +15,19 @@ const OpTable& Collider::StaticOperations() {
   return table;
 }
 
-PhysicsBody* Collider::attachedBody() const { return gameObject().GetComponentInParent<PhysicsBody>(); }
+PhysicsBody* Collider::attachedBody() const {
+  // Looked up again only when bodies come or go (the trigger sweep asks every step).
+  std::uint64_t generation = engine().physics().bodyGeneration();
+  if (generation != bodyGeneration_) {
+    body_ = gameObject().GetComponentInParent<PhysicsBody>();
+    bodyGeneration_ = generation;
+  }
+  return body_.Get();
+}
 
 void Collider::OnEnable() {
   staticShape_.reset();
+  bodyGeneration_ = 0;  // the object may have moved under another body
   engine().physics().Add(*this);
 }
 

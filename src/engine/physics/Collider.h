@@ -1,5 +1,6 @@
 #pragma once
 // The base of 3D colliders: a solid or trigger volume on a scene object.
+#include <cstdint>
 #include <optional>
 
 #include "engine/physics/Geometry.h"
@@ -45,6 +46,8 @@ class Collider : public Component {
 
  protected:
   mutable std::optional<ColliderShape> staticShape_;
+  mutable Ref<PhysicsBody> body_;
+  mutable std::uint64_t bodyGeneration_ = 0;
   /// The shape centre in world space: the object's placement applied to `center`.
   Vec3 WorldCenter() const;
 };

@@ -87,9 +87,11 @@ void PhysicsWorld::Add(Collider2D& collider) { contacts2D_->Add(collider); }
 void PhysicsWorld::Remove(Collider2D& collider) { contacts2D_->Remove(collider, !engine_.unloadingScene()); }
 
 void PhysicsWorld::Add(PhysicsBody& body) {
+  ++bodyGeneration_;
   if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.emplace_back(body);
 }
 void PhysicsWorld::Remove(PhysicsBody& body) {
+  ++bodyGeneration_;
   std::erase_if(bodies_, [&](const Ref<PhysicsBody>& ref) { return !ref || ref == &body; });
 }
 
@@ -192,7 +194,7 @@ bool PhysicsWorld::CastRay(Vec3 origin, Vec3& direction, float maxDistance, cons
   staticIndex_->Candidates(origin, direction, maxDistance, candidates);
   for (Collider* candidate : candidates) {
     Collider& c = *candidate;
-    if (!c.IsActiveAndEnabled() || (c.isTrigger && !filter.includeTriggers)) continue;
+    if (c.isTrigger && !filter.includeTriggers) continue;
     if (!c.isStatic) {
       // The bounding sphere first: most moving colliders are nowhere near the ray.
       Vec3 centre;
@@ -201,6 +203,7 @@ bool PhysicsWorld::CastRay(Vec3 origin, Vec3& direction, float maxDistance, cons
       float along = std::clamp(Dot(centre - origin, direction), 0.0f, maxDistance);
       if (Length(origin + direction * along - centre) > radius) continue;
     }
+    if (!c.IsActiveAndEnabled()) continue;
     if (filter.skip && filter.skip(c)) continue;
     ColliderShape shape = c.Shape();
     float entry = 0;

@@ -71,6 +71,9 @@ class PhysicsWorld {
   /// The 2D colliders whose outline holds the world point.
   std::vector<Collider2D*> OverlapPoint2D(Vec2 point, bool includeTriggers = true);
 
+  /// Changes whenever a body joins or leaves, so colliders know when to look for theirs again.
+  std::uint64_t bodyGeneration() const { return bodyGeneration_; }
+
   /// The first enabled terrain on an active object of the active scene, or null.
   Terrain* ActiveTerrain() const;
 
@@ -108,6 +111,7 @@ class PhysicsWorld {
   /// Colliders ray casts test one by one (the moving ones); the static ones sit in staticIndex_.
   std::vector<Ref<Collider>> moving_;
   std::unique_ptr<StaticIndex> staticIndex_;
+  std::uint64_t bodyGeneration_ = 1;
   std::vector<Ref<PhysicsBody>> bodies_;
   std::vector<Ref<Terrain>> terrains_;
   std::size_t shapeTests_ = 0;

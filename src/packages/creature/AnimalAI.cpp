@@ -388,10 +388,18 @@ bool AnimalAI::Blocked(Vec3 direction, float distance) const {
 }
 
 std::optional<Vec3> AnimalAI::ClearDirection(Vec3 wanted, float distance) {
+  // The way ahead was clear a moment ago in nearly this direction: it still is (the step's own short
+  // probe in Steer still stops the animal at a wall). Saves most of a herd's ray casts.
+  double now = engine().time().time;
+  if (avoidSide_ == 0 && now - clearSince_ < kClearProbeSeconds && engine::Dot(wanted, clearDirection_) > 0.985f)
+    return wanted;
   if (!Blocked(wanted, distance)) {
     avoidSide_ = 0;
+    clearSince_ = now;
+    clearDirection_ = wanted;
     return wanted;
   }
+  clearSince_ = -1;
   auto tryTurn = [&](int s, float angle) -> std::optional<Vec3> {
     Vec3 candidate = Turned(wanted, static_cast<float>(s) * angle);
     if (Blocked(candidate, distance)) return std::nullopt;

@@ -115,6 +115,9 @@ class AnimalAI : public engine::Component {
   float provoked_ = 0;
   float yaw_ = 0;      // heading in degrees about +y
   int avoidSide_ = 0;  // the side (+1 right, -1 left) obstacles are being passed on; 0 when clear
+  static constexpr double kClearProbeSeconds = 0.1;
+  double clearSince_ = -1;  // game time of the last clear look ahead
+  engine::Vec3 clearDirection_;
   engine::Vec3 destination_;
   engine::Vec3 threat_;
   engine::Ref<engine::GameObject> target_;
