@@ -42,9 +42,11 @@ void Collider::OnDisable() { engine().physics().Remove(*this); }
 Vec3 Collider::WorldCenter() const { return transform().TransformPoint(center); }
 
 void Collider::BoundingSphere(Vec3& centre, float& radius) const {
-  Vec3 s = transform().lossyScale();
-  centre = WorldCenter();
-  radius = LocalRadius() * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  // Round the object's pivot, wide enough for the offset centre: no rotation to apply, so it is cheap.
+  const WorldPlacement& world = transform().World();
+  float largest = std::max({std::abs(world.scale.x), std::abs(world.scale.y), std::abs(world.scale.z)});
+  centre = world.position;
+  radius = (LocalRadius() + Length(center)) * largest;
 }
 
 }  // namespace engine

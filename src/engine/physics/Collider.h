@@ -31,7 +31,7 @@ class Collider : public Component {
   /// Radius of a sphere round the shape in its own units, before the object's scale (a quick test for
   /// queries that would otherwise build the world shape of every collider).
   virtual float LocalRadius() const = 0;
-  /// The world sphere round the shape: centre and radius.
+  /// A world sphere round the shape (centred on the object's pivot, so not the tightest one).
   void BoundingSphere(Vec3& centre, float& radius) const;
   /// World-space box around the shape.
   Aabb Bounds() const { return WorldShape().Bounds(); }
