@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
         std::cerr << '[' << engine::ToString(line.level) << "] " << line.text << '\n';
     });
   }
-  scenes::RegisterGameScenes(engine);
+  std::string contentError;
+  if (!scenes::RegisterGameScenes(engine, &contentError)) return Fail("the game's content is not valid: " + contentError);
   if (engine.SceneIndex(options.scene) < 0) return Fail("no scene '" + options.scene + "' in the build list");
 
   headless::AutomationOptions automationOptions;

@@ -1,14 +1,17 @@
 // The road of a kill: from the packages' hooks to the popup, the coins and the mode's counter, in each
 // mode; head shots; grenades; the car hand-over.
 #include "game/HuntFixture.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/core/CarSeat.h"
+#include "game/core/DamageManager.h"
 #include "game/core/PlayerScript.h"
 #include "game/modes/FreeModeManager.h"
 #include "game/modes/LevelManager.h"
 #include "game/modes/TDMMode.h"
 #include "packages/fps/FPSPlayer.h"
 #include "packages/fps/Weapon.h"
+#include "packages/fps/WeaponPickup.h"
 #include "packages/fps/WeaponSet.h"
 #include "packages/vehicle/CarController.h"
 #include "packages/vehicle/VehicleManager.h"
@@ -163,6 +166,48 @@ TEST_F(KillRoadTest, EnteringAndLeavingTheCarAfterDrivingAway) {
     EXPECT_LT(engine::Distance(gm().player->transform().position(), exit), 0.01f)
         << "the player steps out beside the car where it stands now";
   }
+}
+
+TEST_F(KillRoadTest, ALevelFailVolumeFiresOnceForThePlayer) {
+  Start("CareerMode");
+  GameObject& volume = *engine.FindIncludingInactive("LevelFailVolumes/LevelFail0");
+  Spawn(kDeer, volume.transform().position() - gm().player->transform().position());
+  engine.RunSeconds(0.5);
+  EXPECT_FALSE(Active("Canvas/FailPanel")) << "an animal does not fail the level";
+  gm().player->transform().SetPosition(volume.transform().position());
+  engine.RunSeconds(0.5);
+  EXPECT_TRUE(Active("Canvas/FailPanel"));
+  EXPECT_FALSE(volume.GetComponent<engine::BoxCollider>()->enabled()) << "each volume fires once";
+}
+
+TEST_F(KillRoadTest, WalkingOntoAPickupGrantsItOnce) {
+  Start("FreeMode", [&] { engine.store().SetFloat("SelectedTime", 120); });
+  GameObject& pickup = *engine.FindIncludingInactive("Pickups/Pickup0");
+  auto& grant = *pickup.GetComponent<fps::WeaponPickup>();
+  fps::Weapon* weapon = gm().weapons->WeaponAt(grant.weaponSlot);
+  ASSERT_NE(weapon, nullptr);
+  int before = weapon->ammo;
+  gm().player->transform().SetPosition(pickup.transform().position());
+  engine.RunSeconds(0.2);
+  EXPECT_TRUE(engine.log().Contains("Entered in " + pickup.name()));
+  EXPECT_EQ(weapon->ammo, before + grant.ammo);
+  EXPECT_TRUE(weapon->owned);
+}
+
+TEST_F(KillRoadTest, TheDeadBodyTakesTheAnimalsPoseByChildName) {
+  Start("CareerMode");
+  GameObject& deer = Spawn(kDeer);
+  deer.transform().SetEulerAngles({0, 70, 0});
+  GameObject* head = deer.FindChild("Head");
+  head->transform().SetLocalEulerAngles({40, 0, 0});
+  GameObject& copy = engine.activeScene().CreateObject("Copy");
+  GameObject& copyHead = engine.activeScene().CreateObject("Head", &copy);
+  GameObject& extra = engine.activeScene().CreateObject("Pose", &copy);
+  extra.transform().SetLocalPosition({0, 5, 0});
+  game::DamageManager::CopyTransformsRecurse(deer, copy);
+  EXPECT_LT(engine::Distance(copy.transform().position(), deer.transform().position()), 1e-4f);
+  EXPECT_LT(engine::Distance(copyHead.transform().forward(), head->transform().forward()), 1e-4f);
+  EXPECT_EQ(extra.transform().localPosition().y, 5) << "a child with no namesake keeps its pose";
 }
 
 }  // namespace
