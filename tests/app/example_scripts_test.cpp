@@ -1,0 +1,36 @@
+// The example scripts in automation/ run to the end against the real scenes, so they stay in step with
+// them (the soak is left to its own long run).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/headless/Automation.h"
+#include "engine/scene/Engine.h"
+#include "scenes/GameScenes.h"
+#include "scenes/content/Content.h"
+
+namespace {
+
+TEST(ExampleScriptsTest, EveryExampleRunsToTheEnd) {
+  std::filesystem::path folder = scenes::DefaultDataDir().parent_path() / "automation";
+  ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+  int ran = 0;
+  for (const auto& file : std::filesystem::directory_iterator(folder)) {
+    if (file.path().extension() != ".hunt" || file.path().stem() == "soak") continue;
+    std::ifstream in(file.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::Engine engine;
+    ASSERT_TRUE(scenes::RegisterGameScenes(engine));
+    std::ostringstream out;
+    headless::Automation automation(engine, out);
+    headless::RunResult result = automation.RunScript(text.str(), file.path().filename().string());
+    EXPECT_TRUE(result.ok()) << result.message << "\n" << out.str();
+    ++ran;
+  }
+  EXPECT_GE(ran, 4) << "demo, career_complete, free_hunt, team_match";
+}
+
+}  // namespace
