@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/MemorySavedData.h"
 #include "engine/store/SqliteSavedData.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -28,28 +29,7 @@ namespace {
 
 using Value = MemorySavedData::Value;
 
-/// A fresh folder for one test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    const char* base = std::getenv("HG_TEST_TMP");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(::getpid());
-    for (char& c : name)
-      if (c == '/') c = '_';
-    path_ = (base && *base ? fs::path(base) : fs::temp_directory_path()) / name;
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::TempFolder;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

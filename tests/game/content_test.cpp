@@ -12,6 +12,7 @@
 #include <string>
 
 #include "scenes/content/Content.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,28 +22,7 @@ using scenes::Content;
 using scenes::LoadContent;
 using scenes::SpeciesInfo;
 
-/// A fresh folder for one test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    const char* base = std::getenv("HG_TEST_TMP");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(::getpid());
-    for (char& c : name)
-      if (c == '/') c = '_';
-    path_ = (base && *base ? fs::path(base) : fs::temp_directory_path()) / name;
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::TempFolder;
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -3,22 +3,13 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/TextAlignment.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
 /// Which point of the text block sits on the object's pivot.
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
-};
+using TextAnchor = TextAlignment;
 
 /// A line (or lines, split at '\n') of text in the XY plane of its object, facing -z.
 class TextMesh : public Component {

@@ -2,22 +2,10 @@
 // Text labels of the UI.
 #include <string>
 
+#include "engine/core/TextAlignment.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
-
-/// Where a label's text sits in its rectangle.
-enum class TextAlignment {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
-};
 
 /// A text label. Not a raycast target by default, so labels on buttons do not swallow taps.
 class Text : public Graphic {
