@@ -62,7 +62,7 @@ std::size_t Live(engine::Engine& engine) {
 }
 
 __attribute__((noinline)) void MeasuredFrames(engine::Engine& engine, benchmark::State& state,
-                                             std::vector<double>& micros) {
+                                              std::vector<double>& micros) {
   for (auto _ : state) {
     auto start = Clock::now();
     engine.Frame(kStep);
@@ -124,7 +124,9 @@ int main(int argc, char** argv) {
   std::printf("\nGame logic per frame (fixed 1/60 s step, nothing drawn):\n");
   for (auto& s : Summaries()) {
     std::sort(s.micros.begin(), s.micros.end());
-    auto at = [&](double p) { return s.micros[static_cast<std::size_t>(p * static_cast<double>(s.micros.size() - 1))]; };
+    auto at = [&](double p) {
+      return s.micros[static_cast<std::size_t>(p * static_cast<double>(s.micros.size() - 1))];
+    };
     std::printf("  %-38s median %8.1f us   p99 %8.1f us   (%zu frames, %zu alive)   goal: median <= 200 us\n",
                 s.name.c_str(), at(0.5), at(0.99), s.micros.size(), s.live);
   }

@@ -5,9 +5,9 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "game/core/CarSeat.h"
@@ -96,7 +96,8 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   settings.fog.density = 0.006f;
 
   HuntWorld world = BuildHuntWorld(scene, *content);
-  for (const auto& [clip, seconds] : {std::pair{"HeadShot", 1.2}, {"Shot", 0.6}, {"Grenade", 1.8}, {"PlayerDeath", 1.5}})
+  for (const auto& [clip, seconds] :
+       {std::pair{"HeadShot", 1.2}, {"Shot", 0.6}, {"Grenade", 1.8}, {"PlayerDeath", 1.5}})
     engine.audio().RegisterClip({clip, seconds});
 
   // The scene-wide services of the packages.
@@ -312,8 +313,8 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   GameObject& controls = MakeRect(hud, "Controls", {kStretch, {}, {}});
   MakeButton(controls, "FireBtn", {kBottomRight, {-140, 150}, {150, 150}}, "Fire", weapons, "Fire");
   MakeButton(controls, "ReloadBtn", {kBottomRight, {-300, 90}, {110, 80}}, "Reload", weapons, "Reload");
-  auto& grenadeBtn = MakeButton(controls, "GrenadeBtn", {kBottomRight, {-300, 200}, {110, 90}}, "Grenade", weapons,
-                                "ThrowGrenade");
+  auto& grenadeBtn =
+      MakeButton(controls, "GrenadeBtn", {kBottomRight, {-300, 200}, {110, 90}}, "Grenade", weapons, "ThrowGrenade");
   auto& grenadeCount = MakeLabel(grenadeBtn.gameObject(), "CountText", {{1, 1}, {-14, -14}, {40, 30}}, "0", 22);
   auto& flashBtn = MakeButton(controls, "FlashLightBtn", {kBottomRight, {-140, 320}, {110, 80}}, "Light", weapons,
                               "ToggleFlashlight");

@@ -4,8 +4,8 @@
 #include <random>
 
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
@@ -58,8 +58,8 @@ void BuildTree(engine::Scene& scene, GameObject& parent, Vec3 at, float size, in
 }
 
 void BuildRock(engine::Scene& scene, GameObject& parent, Vec3 at, float size, const std::string& name) {
-  GameObject& rock = Mesh(scene, name, &parent, MeshKind::Sphere, {1.6f * size, 1.0f * size, 1.3f * size},
-                          {0.46f, 0.46f, 0.44f, 1});
+  GameObject& rock =
+      Mesh(scene, name, &parent, MeshKind::Sphere, {1.6f * size, 1.0f * size, 1.3f * size}, {0.46f, 0.46f, 0.44f, 1});
   rock.transform().SetPosition(at + Vec3{0, 0.3f * size, 0});
   auto& stone = rock.AddComponent<engine::SphereCollider>();
   stone.radius = 0.65f * size;
@@ -91,14 +91,14 @@ void BuildProp(engine::Scene& scene, GameObject& group, const PropInfo& prop, en
   switch (prop.kind) {
     case PropInfo::Kind::Rock: BuildRock(scene, group, at, s * 1.5f, name); return;
     case PropInfo::Kind::Bush: {
-      GameObject& bush = Mesh(scene, name, &group, MeshKind::Sphere, {1.8f * s, 1.2f * s, 1.8f * s},
-                              {0.2f, 0.45f, 0.18f, 1});
+      GameObject& bush =
+          Mesh(scene, name, &group, MeshKind::Sphere, {1.8f * s, 1.2f * s, 1.8f * s}, {0.2f, 0.45f, 0.18f, 1});
       bush.transform().SetPosition(at + Vec3{0, 0.5f * s, 0});
       return;
     }
     case PropInfo::Kind::Log: {
-      GameObject& log = Mesh(scene, name, &group, MeshKind::Cylinder, {0.5f * s, 4.0f * s, 0.5f * s},
-                             {0.4f, 0.28f, 0.17f, 1});
+      GameObject& log =
+          Mesh(scene, name, &group, MeshKind::Cylinder, {0.5f * s, 4.0f * s, 0.5f * s}, {0.4f, 0.28f, 0.17f, 1});
       log.transform().SetPosition(at + Vec3{0, 0.25f * s, 0});
       log.transform().SetEulerAngles({0, prop.heading, 90});
       auto& box = log.AddComponent<engine::BoxCollider>();
@@ -190,8 +190,8 @@ HuntWorld BuildHuntWorld(engine::Scene& scene, const Content& content) {
   GameObject& pickups = scene.CreateObject("Pickups");
   for (std::size_t i = 0; i < content.pickups.size(); ++i) {
     const PickupInfo& info = content.pickups[i];
-    GameObject& pickup = Mesh(scene, "Pickup" + std::to_string(i), &pickups, MeshKind::Box, {0.6f, 0.3f, 0.4f},
-                              {0.85f, 0.7f, 0.2f, 1});
+    GameObject& pickup =
+        Mesh(scene, "Pickup" + std::to_string(i), &pickups, MeshKind::Box, {0.6f, 0.3f, 0.4f}, {0.85f, 0.7f, 0.2f, 1});
     pickup.SetTag("Usable");
     pickup.transform().SetPosition(OnGround(engine, info.position) + Vec3{0, 0.3f, 0});
     auto& zone = pickup.AddComponent<engine::SphereCollider>();

@@ -47,9 +47,9 @@ TEST_F(HuntCommandsTest, KillsByPathPayAsTheHooksSay) {
   Automation automation(engine, out);
   auto result = automation.RunScript(
       "kill Wolfy headshot 10\n"
-      "store expect int Coins 300\n"        // the kill and the head shot
+      "store expect int Coins 300\n"  // the kill and the head shot
       "kill Lone headshot 20\n"
-      "store expect int Coins 400\n"        // too far: only the kill
+      "store expect int Coins 400\n"  // too far: only the kill
       "text expect Canvas/HUD/CareerHud/KilledNoText 2/6\n"
       "kill Nobody\n");
   EXPECT_EQ(result.exitCode, headless::kExitError) << result.message;

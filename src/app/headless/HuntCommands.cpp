@@ -1,8 +1,8 @@
 #include "app/headless/HuntCommands.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
 #include <ostream>
 
 #include "app/headless/Automation.h"
@@ -103,7 +103,8 @@ void PlayerFire(Automation& a, const Command& c) {
     if (fired < wanted) a.engine().Frame(a.step());
   }
   if (fired < wanted)
-    throw ScriptError("fired " + std::to_string(fired) + " of " + std::to_string(wanted) + " shots (out of ammunition?)");
+    throw ScriptError("fired " + std::to_string(fired) + " of " + std::to_string(wanted) +
+                      " shots (out of ammunition?)");
 }
 
 void PlayerGrenade(Automation&, const Command&) {
@@ -163,8 +164,8 @@ std::vector<Quarry> LiveQuarry(engine::Engine& engine) {
       auto* ai = root->GetComponent<creature::AnimalAI>();
       found.push_back({root.get(), "animal", animal->species, ai ? creature::ToString(ai->state()) : "off"});
     } else if (auto* npc = root->GetComponent<fps::Npc>(); npc && !npc->dead) {
-      found.push_back({root.get(), npc->faction == 1 ? "friend" : "npc", npc->enemyIndex,
-                       npc->target() ? "attacking" : "roaming"});
+      found.push_back(
+          {root.get(), npc->faction == 1 ? "friend" : "npc", npc->enemyIndex, npc->target() ? "attacking" : "roaming"});
     }
   }
   return found;
@@ -175,8 +176,7 @@ void Animals(Automation& a, const Command&) {
     Vec3 p = q.object->transform().position();
     char where[64];
     std::snprintf(where, sizeof where, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
-    a.out() << q.object->name() << " " << q.kind << " species " << q.species << " " << q.state << " " << where
-            << "\n";
+    a.out() << q.object->name() << " " << q.kind << " species " << q.species << " " << q.state << " " << where << "\n";
   }
 }
 
@@ -241,8 +241,7 @@ void BotMatches(Automation& a, const Command& c) {
     if (!result.empty()) ++finished;
     char line[160];
     std::snprintf(line, sizeof line, "match %lld %s: %s after %.1f s, %d kills, %d shots\n", i + 1, mode.c_str(),
-                  result.empty() ? "time limit" : result.c_str(), engine.time().time - start, Kills(),
-                  bot.shotsFired);
+                  result.empty() ? "time limit" : result.c_str(), engine.time().time - start, Kills(), bot.shotsFired);
     a.out() << line;
   }
   a.out() << "matches: " << count << ", reached a result panel: " << finished << "\n";
@@ -290,7 +289,10 @@ const std::vector<CommandEntry>& HuntCommands() {
        true,
        CarDrive},
       {"animals", {}, "list the live animals and NPCs with species and state", true, Animals},
-      {"animals expect", {IntArg("COUNT", 0, 1e6)}, "expect this many live animals (friends not counted)", true,
+      {"animals expect",
+       {IntArg("COUNT", 0, 1e6)},
+       "expect this many live animals (friends not counted)",
+       true,
        AnimalsExpect},
       {"bot", {ChoiceArg("SWITCH", {"on", "off"})}, "let the player hunt on its own", true, Bot},
       {"bot matches",

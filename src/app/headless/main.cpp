@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     });
   }
   std::string contentError;
-  if (!scenes::RegisterGameScenes(engine, &contentError)) return Fail("the game's content is not valid: " + contentError);
+  if (!scenes::RegisterGameScenes(engine, &contentError))
+    return Fail("the game's content is not valid: " + contentError);
   if (engine.SceneIndex(options.scene) < 0) return Fail("no scene '" + options.scene + "' in the build list");
 
   headless::AutomationOptions automationOptions;

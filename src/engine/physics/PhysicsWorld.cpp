@@ -144,8 +144,8 @@ void PhysicsWorld::FindContacts() {
     if (!c.IsActiveAndEnabled()) continue;
     ColliderShape shape = c.Shape();
     // A static collider has no body: it never moves.
-    items.push_back({member, shape, shape.Bounds(), &c.gameObject(), c.isStatic ? nullptr : c.attachedBody(),
-                     c.isTrigger});
+    items.push_back(
+        {member, shape, shape.Bounds(), &c.gameObject(), c.isStatic ? nullptr : c.attachedBody(), c.isTrigger});
   }
   std::vector<TriggerContacts<Collider>::Touch> touching;
   Sweep(

@@ -31,8 +31,8 @@ void DamageManager::Dead(int suffix) {
     if (auto* ai = animal.GetComponent<creature::AnimalAI>()) ai->SetEnabled(false);
   }
   if (suffix < 0 || suffix >= static_cast<int>(deadbody.size()) || !deadbody[suffix]) return;
-  GameObject& body = engine().Instantiate(*deadbody[suffix], animal.transform().position(),
-                                          animal.transform().rotation());
+  GameObject& body =
+      engine().Instantiate(*deadbody[suffix], animal.transform().position(), animal.transform().rotation());
   CopyTransformsRecurse(animal, body);
   engine().Destroy(animal, 1);
   animal.SetActive(false);  // ends the every-frame step at once

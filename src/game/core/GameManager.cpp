@@ -1,10 +1,10 @@
 #include "game/core/GameManager.h"
 
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/physics/PhysicsBody.h"
-#include "engine/render/TextMesh.h"
 #include "game/core/AdCalls.h"
 #include "game/core/CarSeat.h"
 #include "game/core/KillHooks.h"
@@ -297,10 +297,7 @@ void GameManager::Revive() {
   // The restart, in this order.
   UpdatePlayersHealth(hitPoints);
   Show(player, true);
-  if (auto* script = PlayerScript::instance.Get())
-    script->RestartCharacter();
-  else if (fpsPlayer && fpsPlayer->gameObject().activeInHierarchy())
-    fpsPlayer->StartCoroutine(fpsPlayer->StartUp());
+  if (auto* script = PlayerScript::instance.Get()) script->RestartCharacter();
   Show(control, true);
   Show(completeCam, false);
 
@@ -337,8 +334,7 @@ void GameManager::SitInCar() {
   GameObject* car = SelectedCar();
   if (!car) return;
   auto* controller = car->GetComponent<vehicle::CarController>();
-  if (auto* camera = carCamera ? carCamera->GetComponent<vehicle::CarCamera>() : nullptr)
-    camera->SetTarget(controller);
+  if (auto* camera = carCamera ? carCamera->GetComponent<vehicle::CarCamera>() : nullptr) camera->SetTarget(controller);
   if (auto* body = car->GetComponent<engine::PhysicsBody>()) body->isKinematic = false;
   Show(carCamera, true);
   Show(carControls, true);

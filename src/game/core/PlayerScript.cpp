@@ -43,7 +43,8 @@ void PlayerScript::Start() {
   }
   if (grenadeBtn) grenadeBtn->SetActive(true);
   auto* weapons = weaponSetIns.Get();
-  if (!weapons || static_cast<int>(weapons->weaponOrder.size()) <= kGrenadeSlot || !weapons->weaponOrder[kGrenadeSlot]) {
+  if (!weapons || static_cast<int>(weapons->weaponOrder.size()) <= kGrenadeSlot ||
+      !weapons->weaponOrder[kGrenadeSlot]) {
     engine().log().Error("PlayerScript: grenades owned but the weapon set has no grenade in slot 10");
     return;
   }

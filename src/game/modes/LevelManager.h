@@ -21,9 +21,9 @@ class LevelManager : public engine::Component {
   int perKillScore = 100;
   /// One template per species; the index is the species number.
   std::vector<engine::PrefabRef> enemyAi;
-  std::vector<int> levelEnemyNumber;                          // per level: the target species
-  std::vector<std::string> levelMessage;                      // per level
-  std::vector<int> noOfEnemiesLevelWise;                      // per level: the kill target
+  std::vector<int> levelEnemyNumber;                              // per level: the target species
+  std::vector<std::string> levelMessage;                          // per level
+  std::vector<int> noOfEnemiesLevelWise;                          // per level: the kill target
   std::vector<engine::Ref<engine::GameObject>> levelSpawnPoints;  // per level: a spawn group root
   std::vector<engine::Ref<engine::GameObject>> levels;            // per level: the map content
   int maxEnemiesinScene = 8;

@@ -1,8 +1,8 @@
 // The road of a kill: from the packages' hooks to the popup, the coins and the mode's counter, in each
 // mode; head shots; grenades; the car hand-over.
-#include "game/HuntFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "game/HuntFixture.h"
 #include "game/core/CarSeat.h"
 #include "game/core/DamageManager.h"
 #include "game/core/PlayerScript.h"
