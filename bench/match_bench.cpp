@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,11 @@ struct Match {
   }()};
 
   explicit Match(const std::string& mode) {
-    scenes::RegisterGameScenes(engine);
+    std::string error;
+    if (!scenes::RegisterGameScenes(engine, &error)) {
+      std::fprintf(stderr, "match_bench: the content is not valid: %s\n", error.c_str());
+      std::exit(2);
+    }
     engine.store().SetString("SelectedMode", mode);
     engine.store().SetFloat("SelectedTime", 3600);
     engine.store().SetFloat("PlayerHealth", 1e9f);  // nobody ends the match early

@@ -12,7 +12,6 @@ bool RegisterGameScenes(engine::Engine& engine, std::string* error) {
   auto content = std::make_shared<Content>();
   std::string problem;
   if (!LoadContent(DefaultDataDir(), *content, problem)) {
-    engine.log().Error("content: " + problem);
     if (error) *error = problem;
     return false;
   }

@@ -7,8 +7,8 @@
 namespace scenes {
 
 /// Reads the content from data/ (DefaultDataDir) and adds the game's scenes to the engine's build list,
-/// in build-index order. False, with the reason in `error` and on the log, when the content is not
-/// valid: the game must not start then.
+/// in build-index order. False, with the reason in `error`, when the content is not valid: the caller
+/// reports it, and the game must not start then.
 bool RegisterGameScenes(engine::Engine& engine, std::string* error = nullptr);
 
 }  // namespace scenes

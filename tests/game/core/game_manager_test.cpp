@@ -21,7 +21,7 @@ using game::GameManager;
 class GameManagerTest : public ::testing::Test {
  protected:
   GameManagerTest() {
-    scenes::RegisterGameScenes(engine);
+    EXPECT_TRUE(scenes::RegisterGameScenes(engine));
     engine.log().SetRecording(true);
   }
 
