@@ -1,0 +1,69 @@
+#pragma once
+// Mouse and keyboard onto the game's own controls: the UI pointer, the movement and look axes, and keys
+// that press the on-screen controls when they are shown.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Engine;
+class Button;
+class Camera;
+}  // namespace engine
+
+namespace desktop {
+
+enum class MouseButton { Left, Right, Middle };
+
+/// Takes the window's events (window pixels, origin top-left) and feeds the engine's Input before each
+/// frame. Two states: in play with the pointer captured (mouse look, the left button fires, the right
+/// button zooms), or free (the pointer clicks and drags UI widgets, so every on-screen control also works
+/// with the mouse). A click on the 3D view during play captures the pointer; Esc, a paused game or a
+/// scene other than the gameplay scene releases it.
+class InputMapper {
+ public:
+  explicit InputMapper(engine::Engine& engine) : engine_(engine) {}
+
+  void KeyDown(std::string_view key, bool repeat);
+  void KeyUp(std::string_view key);
+  void MouseMotion(float x, float y, float dx, float dy);
+  void MouseButtonChanged(MouseButton button, bool down, float x, float y);
+  /// The window lost focus: keys and buttons are released, the pointer too.
+  void FocusLost();
+  /// Before each engine frame: movement axes from the held keys, look axes from this frame's motion,
+  /// the held fire button; leaves play mode when the game no longer is in play.
+  void BeginFrame(int windowWidth, int windowHeight);
+
+  /// The pointer should be captured (relative mouse mode) now.
+  bool captured() const { return captured_; }
+
+  /// Look degrees per pixel of mouse motion, before the look component's own sensitivity.
+  float lookPerPixel = 0.06f;
+  /// Field of view while the right button aims, as a share of the camera's own.
+  float zoomShare = 0.5f;
+
+  /// Clicks the named on-screen control when it is shown and can be pressed; false otherwise.
+  bool PressControl(std::string_view name);
+
+ private:
+  bool InPlay() const;
+  void SetCaptured(bool on);
+  void SetZoom(bool on);
+  void QueuePointer(int action, float x, float y);
+
+  engine::Engine& engine_;
+  bool captured_ = false;
+  bool up_ = false, down_ = false, left_ = false, right_ = false;
+  bool fireHeld_ = false;
+  float motionX_ = 0, motionY_ = 0;
+  float lastX_ = 0, lastY_ = 0;
+  int windowHeight_ = 720;
+  bool leftPointerDown_ = false;
+  engine::Ref<engine::Button> fireButton_;
+  engine::Ref<engine::Camera> zoomed_;
+  float zoomedFrom_ = 60;
+};
+
+}  // namespace desktop

@@ -1,0 +1,143 @@
+// The desktop input mapping on the real gameplay scene: keys press the on-screen controls that are shown,
+// the mouse clicks UI widgets or, on the open view, captures the pointer for look and fire.
+#include "app/desktop/InputMapper.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+class InputMapperTest : public ::testing::Test {
+ protected:
+  InputMapperTest() {
+    std::string error;
+    EXPECT_TRUE(scenes::RegisterGameScenes(engine, &error)) << error;
+    engine.store().SetString("SelectedMode", "CareerMode");
+    EXPECT_TRUE(engine.LoadSceneNow("GamePlay"));
+    engine.RunFrames(1);
+    // The briefing waits for OK.
+    if (engine::GameObject* ok = engine.Find("Canvas/MessagePanel/OKBtn")) ok->GetComponent<engine::Button>()->Click();
+    Frame();
+  }
+
+  void Frame() {
+    input.BeginFrame(1280, 720);
+    engine.RunFrames(1);
+  }
+
+  /// Window coordinates (origin top-left) of the middle of a UI object.
+  engine::Vec2 WindowPoint(const std::string& path) {
+    engine::GameObject* object = engine.Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    engine::Vec2 centre = object->GetComponent<engine::RectTransform>()->ScreenRect().center();
+    return {centre.x, 720 - centre.y};
+  }
+
+  int ClicksOn(const std::string& path) {
+    engine::GameObject* object = engine.FindIncludingInactive(path);
+    EXPECT_NE(object, nullptr) << path;
+    auto counter = std::make_shared<int>(0);
+    object->GetComponent<engine::Button>()->AddListener([counter] { ++*counter; });
+    counters.push_back(counter);
+    return static_cast<int>(counters.size()) - 1;
+  }
+
+  engine::Engine engine;
+  desktop::InputMapper input{engine};
+  std::vector<std::shared_ptr<int>> counters;
+};
+
+TEST_F(InputMapperTest, KeysPressOnlyTheControlsThatAreShown) {
+  ASSERT_EQ(engine.time().timeScale, 1.0);
+  const int reload = ClicksOn("Canvas/HUD/Controls/ReloadBtn");
+  const int grenade = ClicksOn("Canvas/HUD/Controls/GrenadeBtn");
+  const bool grenadeShown = engine.Find("Canvas/HUD/Controls/GrenadeBtn") != nullptr;
+  input.KeyDown("R", false);
+  input.KeyDown("R", true);  // a key held down repeats; the control is pressed once
+  input.KeyDown("G", false);
+  EXPECT_EQ(*counters[reload], 1);
+  EXPECT_EQ(*counters[grenade], grenadeShown ? 1 : 0);
+  EXPECT_FALSE(input.PressControl("NoSuchControl"));
+
+  // Esc presses the pause control, and again the resume button of the pause panel.
+  input.KeyDown("Escape", false);
+  Frame();
+  EXPECT_EQ(engine.time().timeScale, 0.0);
+  input.KeyUp("Escape");
+  input.KeyDown("Escape", false);
+  Frame();
+  EXPECT_EQ(engine.time().timeScale, 1.0);
+}
+
+TEST_F(InputMapperTest, AClickOnAControlReachesItWithTheScreenOriginAtTheBottom) {
+  const engine::Vec2 pause = WindowPoint("Canvas/HUD/PauseBtn");
+  input.MouseButtonChanged(desktop::MouseButton::Left, true, pause.x, pause.y);
+  input.MouseButtonChanged(desktop::MouseButton::Left, false, pause.x, pause.y);
+  Frame();
+  EXPECT_FALSE(input.captured());
+  EXPECT_EQ(engine.time().timeScale, 0.0);
+  EXPECT_TRUE(engine.Find("Canvas/PausePanel"));
+}
+
+TEST_F(InputMapperTest, TheOpenViewCapturesThePointerForLookAndFire) {
+  const int fire = ClicksOn("Canvas/HUD/Controls/FireBtn");
+  input.MouseButtonChanged(desktop::MouseButton::Left, true, 640, 300);
+  input.MouseButtonChanged(desktop::MouseButton::Left, false, 640, 300);
+  EXPECT_TRUE(input.captured());
+  EXPECT_EQ(*counters[fire], 0) << "the capturing click does not fire";
+
+  input.MouseMotion(0, 0, 10, 20);
+  input.BeginFrame(1280, 720);
+  EXPECT_GT(engine.input().GetAxis("Mouse X"), 0);
+  EXPECT_LT(engine.input().GetAxis("Mouse Y"), 0) << "moving the mouse down looks down";
+  engine.RunFrames(1);
+  input.BeginFrame(1280, 720);
+  EXPECT_EQ(engine.input().GetAxis("Mouse X"), 0) << "motion counts once";
+
+  input.MouseButtonChanged(desktop::MouseButton::Left, true, 640, 300);
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(*counters[fire], 3) << "held fire presses every frame; the gun paces its shots";
+  input.MouseButtonChanged(desktop::MouseButton::Left, false, 640, 300);
+  Frame();
+  EXPECT_EQ(*counters[fire], 3);
+
+  input.KeyDown("Escape", false);
+  EXPECT_FALSE(input.captured());
+}
+
+TEST_F(InputMapperTest, AimingNarrowsTheViewUntilReleased) {
+  input.MouseButtonChanged(desktop::MouseButton::Left, true, 640, 300);
+  input.MouseButtonChanged(desktop::MouseButton::Left, false, 640, 300);
+  engine::Camera* camera = engine::Camera::Main(engine);
+  ASSERT_NE(camera, nullptr);
+  const float fov = camera->fieldOfView;
+  input.MouseButtonChanged(desktop::MouseButton::Right, true, 640, 300);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, fov * input.zoomShare);
+  // Pausing hands the pointer back and ends the aim.
+  input.KeyDown("Escape", false);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, fov);
+}
+
+TEST_F(InputMapperTest, MovementKeysSetTheAxesAndLosingFocusReleasesThem) {
+  struct Case {
+    std::vector<std::string> keys;
+    float horizontal, vertical;
+  };
+  for (const Case& c : std::vector<Case>{{{"W"}, 0, 1}, {{"S", "A"}, -1, -1}, {{"W", "S", "D"}, 1, 0}}) {
+    for (const auto& key : c.keys) input.KeyDown(key, false);
+    Frame();
+    EXPECT_EQ(engine.input().GetAxis("Horizontal"), c.horizontal);
+    EXPECT_EQ(engine.input().GetAxis("Vertical"), c.vertical);
+    input.FocusLost();
+    Frame();
+    EXPECT_EQ(engine.input().GetAxis("Vertical"), 0);
+    EXPECT_FALSE(engine.input().GetKey("W"));
+  }
+}
+
+}  // namespace
