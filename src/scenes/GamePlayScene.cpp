@@ -1,5 +1,6 @@
 #include "scenes/GamePlayScene.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -14,13 +15,16 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerScript.h"
 #include "game/core/ScoreMove.h"
+#include "game/devtools/DebugObjects.h"
 #include "game/modes/FreeModeManager.h"
 #include "game/modes/LevelManager.h"
 #include "game/modes/TDMMode.h"
 #include "packages/creature/CreatureWorld.h"
+#include "packages/fps/Crosshair.h"
 #include "packages/fps/FPSLook.h"
 #include "packages/fps/FPSMovement.h"
 #include "packages/fps/FPSPlayer.h"
+#include "packages/fps/GunModel.h"
 #include "packages/fps/NpcRegistry.h"
 #include "packages/fps/Weapon.h"
 #include "packages/fps/WeaponSet.h"
@@ -32,6 +36,7 @@
 #include "scenes/HuntTemplates.h"
 #include "scenes/HuntWorld.h"
 #include "scenes/SceneKit.h"
+#include "scenes/WorldLooks.h"
 
 namespace scenes {
 
@@ -44,6 +49,124 @@ namespace {
 
 constexpr int kCarSlots = 5;
 constexpr Vec2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kBottomRight{1, 0};
+
+/// The sounds the scene plays and how long each lasts; the desktop build makes the sound itself.
+constexpr std::pair<const char*, double> kClips[] = {
+    {"HeadShot", 1.2},
+    {"Shot", 0.6},
+    {"Grenade", 1.8},
+    {"PlayerDeath", 1.5},
+    {"Reload", 0.8},
+    {"Empty", 0.2},
+    {"Music", 12.0},
+    {"Click", 0.08},
+    {"Shot_Pistol", 0.6},
+    {"Shot_Hunting Rifle", 1.0},
+    {"Shot_Shotgun", 1.1},
+    {"Shot_Assault Rifle", 0.6},
+    {"Shot_Sniper Rifle", 1.2},
+};
+/// A gun added to weapons.json without a clip of its own above still gets its shot registered.
+constexpr double kDefaultShotSeconds = 0.8;
+
+/// How a gun looks in the hand and where it is held, in the camera's space.
+struct HeldGun {
+  const char* name;
+  Vec3 hold;
+  fps::GunModelShape shape;
+};
+
+fps::GunModelShape Shape(Vec3 receiver, float barrel, float barrelWidth, float stock, float grip, float magazine,
+                         float scope, float pump, engine::Color metal, engine::Color furniture) {
+  fps::GunModelShape shape;
+  shape.receiver = receiver;
+  shape.barrelLength = barrel;
+  shape.barrelWidth = barrelWidth;
+  shape.stockLength = stock;
+  shape.gripHeight = grip;
+  shape.magazineHeight = magazine;
+  shape.scopeLength = scope;
+  shape.pumpLength = pump;
+  shape.metal = metal;
+  shape.furniture = furniture;
+  return shape;
+}
+
+/// The look of each gun of weapons.json; the first is the fallback for a gun not listed.
+const std::vector<HeldGun>& HeldGuns() {
+  static const std::vector<HeldGun> guns = {
+      {"Assault Rifle",
+       {0.19f, -0.21f, 0.52f},
+       Shape({0.05f, 0.075f, 0.26f}, 0.24f, 0.024f, 0.18f, 0.08f, 0.12f, 0, 0, {0.32f, 0.33f, 0.3f, 1},
+             {0.16f, 0.16f, 0.16f, 1})},
+      {"Pistol",
+       {0.15f, -0.16f, 0.48f},
+       Shape({0.032f, 0.04f, 0.17f}, 0.02f, 0.014f, 0, 0.085f, 0, 0, 0, {0.3f, 0.3f, 0.32f, 1},
+             {0.14f, 0.13f, 0.12f, 1})},
+      {"Hunting Rifle",
+       {0.19f, -0.2f, 0.52f},
+       Shape({0.045f, 0.055f, 0.22f}, 0.34f, 0.02f, 0.22f, 0.07f, 0.035f, 0.2f, 0, {0.3f, 0.3f, 0.32f, 1},
+             {0.5f, 0.3f, 0.15f, 1})},
+      {"Shotgun",
+       {0.19f, -0.21f, 0.52f},
+       Shape({0.05f, 0.065f, 0.2f}, 0.32f, 0.03f, 0.22f, 0.07f, 0, 0, 0.13f, {0.26f, 0.26f, 0.28f, 1},
+             {0.42f, 0.25f, 0.13f, 1})},
+      {"Sniper Rifle",
+       {0.19f, -0.2f, 0.52f},
+       Shape({0.048f, 0.06f, 0.26f}, 0.4f, 0.022f, 0.24f, 0.075f, 0.04f, 0.28f, 0, {0.34f, 0.38f, 0.28f, 1},
+             {0.4f, 0.42f, 0.3f, 1})},
+  };
+  return guns;
+}
+
+const HeldGun& HeldGunFor(const std::string& name) {
+  for (const HeldGun& gun : HeldGuns())
+    if (name == gun.name) return gun;
+  return HeldGuns().front();
+}
+
+/// The career level being played is one of the night hunts.
+bool NightLevel(engine::Engine& engine, const Content& content) {
+  if (engine.store().GetString("SelectedMode") != "CareerMode") return false;
+  const auto level = engine.store().GetInt("ActiveLevel");
+  return level >= 0 && level < static_cast<long long>(content.levels.size()) &&
+         content.levels[static_cast<std::size_t>(level)].night;
+}
+
+/// Dark enough that the flashlight matters: a dim bluish moon, little ambient light and a dark blue haze that
+/// the cameras' backgrounds share, so the far edge of the fog meets the sky.
+void ApplyNightLook(engine::Light& sun, engine::RenderSettings& settings, const std::vector<GameObject*>& cameras) {
+  constexpr engine::Color kNightSky{0.02f, 0.03f, 0.07f, 1};
+  sun.color = {0.45f, 0.55f, 0.85f, 1};
+  sun.intensity = 0.18f;
+  settings.ambientColor = {0.05f, 0.06f, 0.1f, 1};
+  settings.fog.color = kNightSky;
+  settings.fog.density = 0.02f;
+  for (GameObject* camera : cameras)
+    if (auto* view = camera->GetComponent<engine::Camera>()) view->clearColor = kNightSky;
+}
+
+/// Four thin white bars around the middle of the screen, each on a dark outline so it reads on bright sky and dark
+/// ground alike. None of it catches touches: the look drag must pass through.
+GameObject& MakeCrosshairMark(GameObject& parent) {
+  GameObject& mark = MakeRect(parent, "Mark", {kCenter, {0, 0}, {64, 64}});
+  constexpr float kGap = 9, kLength = 14, kThickness = 2, kOutline = 1.5f;
+  const struct {
+    const char* name;
+    Vec2 direction;
+  } bars[] = {{"Up", {0, 1}}, {"Down", {0, -1}}, {"Left", {-1, 0}}, {"Right", {1, 0}}};
+  for (const auto& bar : bars) {
+    const Vec2 centre = bar.direction * (kGap + kLength / 2);
+    const bool upright = bar.direction.x == 0;
+    const Vec2 size = upright ? Vec2{kThickness, kLength} : Vec2{kLength, kThickness};
+    GameObject& outline = MakeImage(mark, std::string(bar.name) + "Outline",
+                                    {kCenter, centre, size + Vec2{2 * kOutline, 2 * kOutline}}, {0, 0, 0, 0.6f});
+    GameObject& fill = MakeImage(outline, bar.name, {kCenter, {0, 0}, size}, {1, 1, 1, 0.95f});
+    outline.GetComponent<engine::Image>()->raycastTarget = false;
+    fill.GetComponent<engine::Image>()->raycastTarget = false;
+  }
+  return mark;
+}
 
 /// The kill popup: a 3D text that rises and faces the camera; idle (switched off) until used.
 engine::PrefabRef MakePopupTemplate() {
@@ -83,22 +206,47 @@ void AddLeaveButtons(GameObject& panel, GameManager& gm, float y) {
   MakeButton(card, "MainMenuBtn", {kCenter, {170, y}, {260, 70}}, "Main Menu", gm, "MainMenuBtnFunc");
 }
 
+/// Developer aid: every trigger volume of the scene drawn as a translucent box, switched on and off
+/// together (F6 on the desktop).
+void AddDebugMarkers(engine::Scene& scene) {
+  std::vector<engine::BoxCollider*> volumes;
+  for (const auto& root : scene.roots()) root->GetComponentsInChildren(volumes, true);
+  auto& debug = scene.CreateObject("DebugObjects").AddComponent<game::DebugObjects>();
+  for (engine::BoxCollider* volume : volumes) {
+    if (!volume->isTrigger) continue;
+    GameObject& marker = scene.CreateObject("DebugVolume", &volume->gameObject());
+    auto& box = marker.AddComponent<engine::MeshRenderer>();
+    box.mesh = engine::MeshKind::Box;
+    box.size = volume->size;
+    box.offset = volume->center;
+    box.color = {1.0f, 0.2f, 0.6f, 0.3f};
+    box.castShadows = false;
+    debug.objects.emplace_back(marker);
+  }
+}
+
 }  // namespace
 
 void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& content) {
   engine::Engine& engine = scene.engine();
   GameObject& sun = scene.CreateObject("Sun");
   sun.transform().SetEulerAngles({50, -30, 0});
-  sun.AddComponent<engine::Light>();
+  auto& sunLight = sun.AddComponent<engine::Light>();
   auto& settings = sun.AddComponent<engine::RenderSettings>();
   settings.fog.enabled = true;
   settings.fog.color = {0.72f, 0.78f, 0.82f, 1};
   settings.fog.density = 0.006f;
 
   HuntWorld world = BuildHuntWorld(scene, *content);
-  for (const auto& [clip, seconds] :
-       {std::pair{"HeadShot", 1.2}, {"Shot", 0.6}, {"Grenade", 1.8}, {"PlayerDeath", 1.5}})
-    engine.audio().RegisterClip({clip, seconds});
+  for (const auto& [clip, seconds] : kClips) engine.audio().RegisterClip({clip, seconds});
+  for (const GunInfo& info : content->guns)
+    if (!engine.audio().FindClip("Shot_" + info.name))
+      engine.audio().RegisterClip({"Shot_" + info.name, kDefaultShotSeconds});
+  GameObject& music = scene.CreateObject("Music");
+  auto& musicSource = music.AddComponent<engine::AudioSource>();
+  musicSource.clip = "Music";
+  musicSource.loop = true;
+  musicSource.volume = 0.35f;
 
   // The scene-wide services of the packages.
   GameObject& services = scene.CreateObject("Services");
@@ -128,6 +276,8 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   movement.bounds = fps::MoveBounds{{area.minX, area.minZ}, {area.maxX, area.maxZ}};
   GameObject& playerCam = MakeCamera(scene, "PlayerCamera", &playerInner, {0, 1.7f, 0}, true);
   playerCam.SetTag("MainCamera");
+  // Close enough that the gun in hand, half a metre from the eye, is not cut by the near plane.
+  playerCam.GetComponent<engine::Camera>()->nearClip = 0.08f;
   auto& look = playerInner.AddComponent<fps::FPSLook>();
   look.cameraPivot = &playerCam;
 
@@ -136,7 +286,8 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   weapons.weaponOrder.resize(fps::WeaponSet::kGrenadeSlot + 1);
   for (const GunInfo& info : content->guns) {
     GameObject& gun = scene.CreateObject(info.name, &playerCam);
-    gun.transform().SetLocalPosition({0.25f, -0.2f, 0.5f});
+    const HeldGun& held = HeldGunFor(info.name);
+    gun.transform().SetLocalPosition(held.hold);
     auto& weapon = gun.AddComponent<fps::Weapon>();
     weapon.damage = info.damage;
     weapon.range = info.range;
@@ -148,13 +299,18 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
     weapon.pellets = info.pellets;
     weapon.usesLight = info.usesLight;
     weapon.owned = true;
-    auto& model = gun.AddComponent<engine::MeshRenderer>();
-    model.mesh = engine::MeshKind::Box;
-    model.size = {0.08f, 0.1f, 0.7f};
-    model.color = {0.2f, 0.2f, 0.22f, 1};
+    fps::GunModelShape shape = held.shape;
+    shape.flashlight = info.usesLight;
+    fps::BuildGunModel(scene, gun, shape);
     weapons.weaponOrder[static_cast<std::size_t>(info.slot)] = &gun;
   }
   GameObject& grenadeObject = scene.CreateObject(fps::Weapon::kGrenadeName, &playerCam);
+  grenadeObject.transform().SetLocalPosition({0.18f, -0.16f, 0.4f});
+  auto& grenadeModel = grenadeObject.AddComponent<engine::MeshRenderer>();
+  grenadeModel.mesh = engine::MeshKind::Sphere;
+  grenadeModel.size = {0.09f, 0.1f, 0.09f};
+  grenadeModel.color = {0.14f, 0.26f, 0.1f, 1};
+  grenadeModel.castShadows = false;
   auto& grenade = grenadeObject.AddComponent<fps::Weapon>();
   grenade.isGrenade = true;
   grenade.fuseSeconds = content->grenade.fuseSeconds;
@@ -193,26 +349,11 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
     trigger.isTrigger = true;
     trigger.size = info.triggerSize;
     trigger.center = {0, info.triggerSize.y / 2, 0};
-    auto& shell = scene.CreateObject("Body", &car).AddComponent<engine::MeshRenderer>();
-    shell.mesh = engine::MeshKind::Box;
-    shell.size = info.size;
-    shell.color = info.colour;
-    shell.offset = {0, info.size.y / 2 + 0.3f, 0};
     auto& controller = car.AddComponent<vehicle::CarController>();
     controller.maxSpeed = info.maxSpeed;
     controller.acceleration = info.acceleration;
     controller.steerDegreesPerSecond = info.steer * 3;
-    for (int w = 0; w < 4; ++w) {
-      GameObject& wheel = scene.CreateObject("Wheel" + std::to_string(w), &car);
-      wheel.transform().SetLocalPosition(
-          {(w % 2 ? 1 : -1) * info.size.x / 2, 0.35f, (w / 2 ? 1 : -1) * info.size.z * 0.32f});
-      wheel.transform().SetLocalEulerAngles({0, 0, 90});
-      auto& tyre = wheel.AddComponent<engine::MeshRenderer>();
-      tyre.mesh = engine::MeshKind::Cylinder;
-      tyre.size = {0.7f, 0.3f, 0.7f};
-      tyre.color = {0.08f, 0.08f, 0.08f, 1};
-      controller.wheels.emplace_back(wheel);
-    }
+    AddCarLook(car, info);
     car.AddComponent<engine::PhysicsBody>().isKinematic = true;  // parked until driven
     car.AddComponent<game::SitinCar>();
     auto& seat = car.AddComponent<game::SitInAndOut>();
@@ -319,10 +460,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   auto& flashBtn = MakeButton(controls, "FlashLightBtn", {kBottomRight, {-140, 320}, {110, 80}}, "Light", weapons,
                               "ToggleFlashlight");
   flashBtn.gameObject().SetActive(false);
-  GameObject& minimapObject = MakeImage(hud, "Minimap", {kTopLeft, {120, -170}, {200, 200}}, colors::kDim);
-  auto& minimap = minimapObject.AddComponent<minimap::Minimap>();
-  minimap.target = &playerInner;
-  minimap.worldRadius = 80;
+  auto& minimap = *BuildMinimapHud(hud, playerInner, 80).map;
 
   GameObject& careerHud = MakeRect(hud, "CareerHud", {kStretch, {}, {}}, false);
   auto& levelNoText = MakeLabel(careerHud, "LevelNoText", {kTop, {0, -40}, {360, 44}}, "Level No :", 30);
@@ -341,8 +479,10 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   tdm.reviveTimerText = &MakeLabel(revivePanel, "TimerText", {kCenter, {0, -20}, {200, 70}}, "5", 56);
 
   GameObject& carControls = MakeRect(hud, "CarControls", {kStretch, {}, {}}, false);
+  MakeButton(carControls, "ExitCarBtn", {kBottomRight, {-140, 150}, {150, 110}}, "Get Out", gm, "OutInCar");
   GameObject& sitInButton =
-      MakeImage(hud, "SitInButton", {kBottomRight, {-320, 200}, {120, 120}}, colors::kButton, false);
+      MakeButton(hud, "SitInButton", {kBottomRight, {-320, 200}, {120, 120}}, "Drive", gm, "SitInCar").gameObject();
+  sitInButton.SetActive(false);
   GameObject& fadeoutPanel = MakeImage(canvas, "FadeoutPanel", {kStretch, {}, {}}, colors::kDim, false);
 
   // The mission briefing, shown in career and team matches until OK.
@@ -388,6 +528,31 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   auto& wlEnemy = MakeLabel(winLossCard, "EnemyScoreText", {kCenter, {120, 40}, {200, 60}}, "0", 40);
   auto& wlCoins = MakeLabel(winLossCard, "CoinsText", {kCenter, {0, -30}, {300, 44}}, "0");
   AddLeaveButtons(winLossPanel, gm, -130);
+
+  // The aiming mark: on foot and in play only.
+  GameObject& crosshairObject = MakeRect(hud, "Crosshair", {kStretch, {}, {}});
+  auto& crosshair = crosshairObject.AddComponent<fps::Crosshair>();
+  crosshair.mark = &MakeCrosshairMark(crosshairObject);
+  crosshair.onlyWith = &controls;
+  for (GameObject* panel :
+       {&pausePanel, &messagePanel, &completePanel, &failPanel, &timeUpPanel, &diePanel, &winLossPanel, &revivePanel})
+    crosshair.hiddenBy.emplace_back(*panel);
+
+  // Every button clicks, through one source on the canvas that keeps playing in the pause menu.
+  auto& clickSource = canvas.AddComponent<engine::AudioSource>();
+  clickSource.clip = "Click";
+  clickSource.playOnAwake = false;
+  clickSource.ignoreListenerPause = true;
+  clickSource.volume = 0.6f;
+  std::vector<engine::Button*> buttons;
+  canvas.GetComponentsInChildren(buttons, true);
+  for (engine::Button* button : buttons)
+    button->AddListener([click = engine::Ref<engine::AudioSource>(&clickSource)] {
+      if (engine::AudioSource* source = click.Get(); source && source->IsActiveAndEnabled()) source->Play();
+    });
+
+  if (NightLevel(engine, *content))
+    ApplyNightLook(sunLight, settings, {&playerCam, &completeCam, &carCamera, &secondCamera});
 
   // The match controller's scene fields.
   gm.coinsText = &coinsText;
@@ -440,6 +605,8 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   script.grenadeBtn = &grenadeBtn.gameObject();
   script.flashLightBtn = &flashBtn.gameObject();
   script.noOfGrenadesText = &grenadeCount;
+
+  AddDebugMarkers(scene);
 }
 
 }  // namespace scenes

@@ -1,5 +1,7 @@
 #include "scenes/HuntTemplates.h"
 
+#include <algorithm>
+
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
@@ -8,6 +10,7 @@
 #include "packages/creature/AnimalAI.h"
 #include "packages/creature/AnimalLook.h"
 #include "packages/creature/Animator.h"
+#include "packages/creature/LieDown.h"
 #include "packages/fps/Npc.h"
 #include "packages/fps/NpcBody.h"
 #include "packages/fps/NpcBodyPart.h"
@@ -20,7 +23,11 @@ using engine::Vec3;
 
 namespace {
 
-creature::AnimalLook ToAnimalLook(const Look& look) {
+/// The low-poly body of a species from its look data. Proportions the data leaves out (neck angle, leg and tail
+/// thickness, ear shape, muzzle) follow from the sizes it gives, so each species keeps a silhouette of its own:
+/// a heavy-legged bear with round ears, a lean wolf with a long bushy tail, a hare with tall ears.
+creature::AnimalLook ToAnimalLook(const SpeciesInfo& species) {
+  const Look& look = species.look;
   creature::AnimalLook out;
   out.bodyColor = out.headColor = look.bodyColor;
   out.legColor = {look.bodyColor.r * 0.8f, look.bodyColor.g * 0.8f, look.bodyColor.b * 0.8f, 1};
@@ -28,14 +35,28 @@ creature::AnimalLook ToAnimalLook(const Look& look) {
   out.bodyHeight = look.bodySize.y;
   out.bodyLength = look.bodySize.z;
   out.legLength = look.legLength;
+  out.legThickness = std::max(look.bodySize.x * 0.24f, 0.04f);
   out.headSize = look.headSize;
   out.neckLength = look.neckLength;
+  // A long neck holds the head high (deer, moose); a short one carries it low and forward (boar, bear).
+  const float neckRatio = look.bodySize.y > 0 ? look.neckLength / look.bodySize.y : 0.5f;
+  out.neckTilt = std::clamp(75 - 70 * neckRatio, 30.0f, 75.0f);
   out.antlers = look.antlers || look.horns;
-  if (look.horns) out.antlerSize = 0.25f;
+  // Antlers grow with the head: a moose carries a far wider rack than a deer.
+  out.antlerSize = look.horns ? 0.25f : look.headSize * 2.0f;
   out.tusks = look.tusks;
   out.ears = true;
-  if (look.longEars) out.earSize = 0.3f;
+  out.earSize = look.longEars ? look.headSize * 1.9f : look.headSize * 0.4f;
+  // Heavy-bodied hunters have small round ears; lighter ones pointed ones.
+  out.roundEars = species.hostile && look.bodySize.x >= 0.7f;
+  // Hunters and the boar have a muzzle; the grazers' long heads stand in for one.
+  if (species.hostile) out.snoutLength = look.headSize * 0.5f;
+  if (look.tusks) out.snoutColor = {0.45f, 0.32f, 0.30f, 1};
   out.tail = look.tailLength > 0;
+  out.tailLength = look.tailLength;
+  // A long tail is a bushy one that hangs low (the wolf's); a short one is a tuft held up.
+  out.tailThickness = std::max(look.tailLength * 0.35f, out.legThickness * 0.6f);
+  out.tailDroop = look.tailLength > 0.25f ? 40.0f : 10.0f;
   return out;
 }
 
@@ -47,19 +68,21 @@ minimap::MapIconData Icon(const std::string& name, engine::Color color, minimap:
   return icon;
 }
 
-/// Dead-body variants lie on one side or the other; their "Pose" child has no namesake in the animal, so
-/// the pose copy leaves it lying while the parts below it are kept as built.
+/// Dead-body variants fall onto one side or the other; their "Pose" child has no namesake in the animal, so
+/// the pose copy leaves its fall alone while the parts below it are kept as built.
 engine::PrefabRef DeadBodyTemplate(const SpeciesInfo& species, int variant) {
-  creature::AnimalLook look = ToAnimalLook(species.look);
+  creature::AnimalLook look = ToAnimalLook(species);
   float side = variant % 2 ? -90.0f : 90.0f;
   return std::make_shared<engine::Prefab>(
       species.id + "DeadBody" + std::to_string(variant),
       [look, side, name = species.id](engine::Scene& scene, GameObject* parent) -> GameObject& {
         GameObject& root = scene.CreateObject(name + "DeadBody", parent);
         GameObject& pose = scene.CreateObject("Pose", &root);
-        pose.transform().SetLocalEulerAngles({0, 0, side});
-        pose.transform().SetLocalPosition({0, look.bodyWidth * 0.5f, 0});
         creature::BuildAnimalBody(pose, look);
+        // It takes over from a standing animal, so it falls onto its side rather than appearing there.
+        auto& fall = pose.AddComponent<creature::LieDown>();
+        fall.rollDegrees = side;
+        fall.lift = look.bodyWidth * 0.5f;
         // Nothing to hit on a carcass.
         for (auto* capsule : [&] {
                std::vector<engine::CapsuleCollider*> found;
@@ -90,7 +113,7 @@ engine::PrefabRef AnimalTemplate(std::shared_ptr<const Content> content, int spe
         const SpeciesInfo& info = content->species[static_cast<std::size_t>(speciesNumber)];
         GameObject& root = scene.CreateObject(info.id, parent);
         root.SetTag(info.IsNpc() ? "Enemy" : "Animal");
-        creature::BuildAnimalBody(root, ToAnimalLook(info.look));
+        creature::BuildAnimalBody(root, ToAnimalLook(info));
         MarkHitZones(root);
         auto& damage = root.AddComponent<game::DamageManager>();
         damage.enemyNumber = info.number;

@@ -16,9 +16,12 @@ bool Parse(std::vector<std::string> args, desktop::DesktopOptions& options, std:
 TEST(DesktopOptionsTest, ParsesEveryOption) {
   desktop::DesktopOptions o;
   std::string error;
-  ASSERT_TRUE(Parse({"--window", "1920x1080", "--fullscreen", "--seed=7", "--quality", "5", "--mode", "free",
-                     "--time", "90", "--weapon", "2", "--car", "1", "--screenshot", "out.png", "--frames", "30",
-                     "--tap", "Canvas/HUD/PauseBtn@12", "--memory-store", "--data-dir", "/tmp/x"},
+  ASSERT_TRUE(Parse({"--window",       "1920x1080",  "--fullscreen", "--seed=7",
+                     "--quality",      "5",          "--mode",       "free",
+                     "--time",         "90",         "--weapon",     "2",
+                     "--car",          "1",          "--screenshot", "out.png",
+                     "--frames",       "30",         "--tap",        "Canvas/HUD/PauseBtn@12",
+                     "--memory-store", "--data-dir", "/tmp/x"},
                     o, error))
       << error;
   EXPECT_EQ(o.windowWidth, 1920);

@@ -277,6 +277,9 @@ TEST(ContentTest, ABrokenFileStopsWithOneClearMessage) {
        "data/map.json: levelFailVolumes: 0 entries, needs at least 1"},
       {"an empty file", "map.json", [](std::string) { return std::string(); },
        "data/map.json:1:1: unexpected end of input, expected a value"},
+      {"a night that is not true or false", "levels.json",
+       [](std::string t) { return Replace(t, "\"night\": true", "\"night\": 1"); },
+       "data/levels.json: levels[5].night: a number, expected a bool"},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.what);

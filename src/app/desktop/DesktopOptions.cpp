@@ -67,8 +67,8 @@ bool ParseDesktopOptions(int argc, const char* const* argv, DesktopOptions& opti
       if (!value(text)) return false;
       long long parsed = 0;
       if (!ParseInt(text, parsed) || parsed < low || parsed > high) {
-        error = "option " + arg + " takes a whole number from " + std::to_string(low) + " to " +
-                std::to_string(high) + ", not '" + text + "'";
+        error = "option " + arg + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                ", not '" + text + "'";
         return false;
       }
       target = static_cast<std::remove_reference_t<decltype(target)>>(parsed);

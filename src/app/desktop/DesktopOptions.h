@@ -29,8 +29,8 @@ struct DesktopOptions {
   std::uint64_t seed = 0;      // --seed N; 0: from the clock
   std::optional<int> quality;  // --quality N (0..5)
   // Quick start into a match, written to the store as the menu writes it.
-  std::optional<std::string> mode;  // --mode career|free|tdm -> "SelectedMode"
-  std::optional<int> level;         // --level 1..15 -> "ActiveLevel" (0-based)
+  std::optional<std::string> mode;   // --mode career|free|tdm -> "SelectedMode"
+  std::optional<int> level;          // --level 1..15 -> "ActiveLevel" (0-based)
   std::optional<float> timeSeconds;  // --time SECONDS -> "SelectedTime"
   std::optional<int> weapon;         // --weapon SLOT -> "SelectedWeapon"
   std::optional<int> car;            // --car N -> "SelectedCar"

@@ -42,9 +42,7 @@ bool InputMapper::PressControl(std::string_view name) {
   return true;
 }
 
-bool InputMapper::InPlay() const {
-  return engine_.activeSceneName() == "GamePlay" && engine_.time().timeScale > 0;
-}
+bool InputMapper::InPlay() const { return engine_.activeSceneName() == "GamePlay" && engine_.time().timeScale > 0; }
 
 void InputMapper::SetCaptured(bool on) {
   if (captured_ == on) return;
@@ -138,8 +136,8 @@ void InputMapper::MouseButtonChanged(MouseButton button, bool down, float x, flo
 }
 
 void InputMapper::FocusLost() {
-  for (std::string_view key : {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "LeftShift", "Space", "Mouse0",
-                               "Mouse1"})
+  for (std::string_view key :
+       {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "LeftShift", "Space", "Mouse0", "Mouse1"})
     engine_.input().QueueKey(std::string(key), false);
   up_ = down_ = left_ = right_ = false;
   if (leftPointerDown_) {

@@ -21,21 +21,11 @@ struct RenderQuality {
     RenderQuality q;
     switch (level <= 0 ? 0 : level) {
       case 0:
-      case 1:
-        q = {140.0f, 0.35f, 0.6f, true, false, 4};
-        break;
-      case 2:
-        q = {220.0f, 0.6f, 0.8f, true, false, 2};
-        break;
-      case 3:
-        q = {320.0f, 0.85f, 1.0f, true, true, 1};
-        break;
-      case 4:
-        q = {420.0f, 1.0f, 1.0f, true, true, 1};
-        break;
-      default:
-        q = {600.0f, 1.0f, 1.0f, true, true, 1};
-        break;
+      case 1: q = {140.0f, 0.35f, 0.6f, true, false, 4}; break;
+      case 2: q = {220.0f, 0.6f, 0.8f, true, false, 2}; break;
+      case 3: q = {320.0f, 0.85f, 1.0f, true, true, 1}; break;
+      case 4: q = {420.0f, 1.0f, 1.0f, true, true, 1}; break;
+      default: q = {600.0f, 1.0f, 1.0f, true, true, 1}; break;
     }
     return q;
   }

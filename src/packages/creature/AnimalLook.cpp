@@ -35,6 +35,8 @@ AnimalLook AnimalLook::Boar() {
   look.neckLength = 0.2f, look.neckTilt = 70.0f, look.headSize = 0.4f;
   look.tusks = true;
   look.earSize = 0.1f;
+  look.snoutLength = 0.15f;
+  look.snoutColor = {0.45f, 0.32f, 0.30f, 1};
   return look;
 }
 
@@ -46,6 +48,8 @@ AnimalLook AnimalLook::Bear() {
   look.legLength = 0.6f, look.legThickness = 0.22f;
   look.neckLength = 0.3f, look.neckTilt = 60.0f, look.headSize = 0.5f;
   look.earSize = 0.14f;
+  look.roundEars = true;
+  look.snoutLength = 0.2f;
   look.tail = false;
   return look;
 }
@@ -58,6 +62,8 @@ AnimalLook AnimalLook::Wolf() {
   look.legLength = 0.55f, look.legThickness = 0.08f;
   look.neckLength = 0.3f, look.neckTilt = 55.0f, look.headSize = 0.28f;
   look.earSize = 0.12f;
+  look.snoutLength = 0.14f;
+  look.tailLength = 0.45f, look.tailThickness = 0.12f, look.tailDroop = 45;
   return look;
 }
 
@@ -113,6 +119,13 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
   Sane(look.antlerSize, d.antlerSize, "antlerSize", bad);
   Sane(look.tuskLength, d.tuskLength, "tuskLength", bad);
   Sane(look.earSize, d.earSize, "earSize", bad);
+  if (!(look.tailLength >= 0)) Sane(look.tailLength, d.tailLength, "tailLength", bad);
+  if (!(look.tailThickness >= 0)) Sane(look.tailThickness, d.tailThickness, "tailThickness", bad);
+  if (!(look.snoutLength >= 0)) Sane(look.snoutLength, d.snoutLength, "snoutLength", bad);
+  if (!std::isfinite(look.tailDroop)) {
+    look.tailDroop = d.tailDroop;
+    bad += bad.empty() ? "tailDroop" : ", tailDroop";
+  }
   if (!std::isfinite(look.neckTilt)) {
     look.neckTilt = d.neckTilt;
     bad += bad.empty() ? "neckTilt" : ", neckTilt";
@@ -154,10 +167,20 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
 
   if (look.ears) {
     const float e = look.earSize;
-    AddPart(head, "EarL", {-hs * 0.35f, hs * 0.4f, -hs * 0.1f}, Quat::AngleAxis(-20, Vec3::Forward()), MeshKind::Cone,
-            {e * 0.6f, e, e * 0.3f}, look.headColor, {0, e * 0.5f, 0});
-    AddPart(head, "EarR", {hs * 0.35f, hs * 0.4f, -hs * 0.1f}, Quat::AngleAxis(20, Vec3::Forward()), MeshKind::Cone,
-            {e * 0.6f, e, e * 0.3f}, look.headColor, {0, e * 0.5f, 0});
+    // Long ears (a hare's) stand thin and tall; round ones sit as small knobs.
+    const Vec3 earSize = look.roundEars ? Vec3{e, e, e * 0.5f} : Vec3{std::min(e * 0.6f, hs * 0.35f), e, e * 0.3f};
+    const MeshKind earMesh = look.roundEars ? MeshKind::Sphere : MeshKind::Cone;
+    for (float side : {-1.0f, 1.0f})
+      AddPart(head, side < 0 ? "EarL" : "EarR", {side * hs * 0.3f, hs * 0.35f, -hs * 0.1f},
+              Quat::AngleAxis(side * 15, Vec3::Forward()) * Quat::AngleAxis(-10, Vec3::Right()), earMesh, earSize,
+              look.headColor, {0, e * (look.roundEars ? 0.2f : 0.5f), 0});
+  }
+  if (look.snoutLength > 0) {
+    const float k = look.snoutLength;
+    AddPart(head, "Snout", {0, -hs * 0.1f, hs * 1.2f}, Quat::Identity(), MeshKind::Box, {hs * 0.5f, hs * 0.45f, k},
+            look.headColor, {0, 0, k * 0.5f});
+    AddPart(head, "Nose", {0, -hs * 0.05f, hs * 1.2f + k}, Quat::AngleAxis(90, Vec3::Right()), MeshKind::Cylinder,
+            {hs * 0.3f, 0.02f, hs * 0.25f}, look.snoutColor);
   }
   if (look.antlers) {
     // A beam up and out on each side, with one tine forward.
@@ -168,6 +191,8 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
                                  look.gearColor, {0, a * 0.5f, 0});
       AddPart(beam, "Tine", {0, a * 0.55f, 0}, Quat::AngleAxis(60, Vec3::Right()), MeshKind::Cylinder,
               {thick * 0.8f, a * 0.4f, thick * 0.8f}, look.gearColor, {0, a * 0.2f, 0});
+      AddPart(beam, "TineTop", {0, a * 0.9f, 0}, Quat::AngleAxis(side * 35.0f, Vec3::Forward()), MeshKind::Cylinder,
+              {thick * 0.7f, a * 0.35f, thick * 0.7f}, look.gearColor, {0, a * 0.17f, 0});
     }
   }
   if (look.tusks) {
@@ -177,9 +202,13 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
               Quat::AngleAxis(-30, Vec3::Right()), MeshKind::Cone, {k * 0.25f, k, k * 0.25f}, look.gearColor,
               {0, k * 0.5f, 0});
   }
-  if (look.tail)
-    AddPart(root, "Tail", {0, leg + H * 0.8f, -L * 0.5f}, Quat::AngleAxis(-150, Vec3::Right()), MeshKind::Cone,
-            {t, H * 0.4f, t}, look.bodyColor, {0, H * 0.2f, 0});
+  if (look.tail) {
+    const float length = look.tailLength > 0 ? look.tailLength : H * 0.4f;
+    const float thick = look.tailThickness > 0 ? look.tailThickness : t;
+    // Pointing straight back is -90 about x; the droop lowers the tip from there.
+    AddPart(root, "Tail", {0, leg + H * 0.8f, -L * 0.5f}, Quat::AngleAxis(-90 - look.tailDroop, Vec3::Right()),
+            MeshKind::Cone, {thick, length, thick}, look.bodyColor, {0, length * 0.5f, 0});
+  }
   return root;
 }
 

@@ -32,7 +32,18 @@ struct AnimalLook {
   float tuskLength = 0.2f;
   bool ears = true;
   float earSize = 0.12f;
+  /// Round ears (a bear's) instead of pointed ones.
+  bool roundEars = false;
   bool tail = true;
+  /// 0: a third of the body's height.
+  float tailLength = 0;
+  /// 0: the legs' thickness. A thick tail reads as bushy.
+  float tailThickness = 0;
+  /// Degrees the tail hangs down from straight back.
+  float tailDroop = 30;
+  /// A muzzle in front of the head (boar, wolf, bear); 0: none.
+  float snoutLength = 0;
+  engine::Color snoutColor{0.2f, 0.15f, 0.13f, 1};
 
   static AnimalLook Deer();
   static AnimalLook Boar();
@@ -41,7 +52,7 @@ struct AnimalLook {
 };
 
 /// Adds the parts of an animal under `root` as children with MeshRenderers: "Body", "LegFL", "LegFR", "LegBL",
-/// "LegBR", "Neck", "Head" (with "AntlerL"/"AntlerR", "TuskL"/"TuskR", "EarL"/"EarR" below it) and "Tail".
+/// "LegBR", "Neck", "Head" (with "AntlerL"/"AntlerR", "TuskL"/"TuskR", "EarL"/"EarR", "Snout" below it) and "Tail".
 /// "Body" and "Head" get solid capsule colliders so ray casts hit the animal. The animal faces +z with its feet
 /// at the root's origin. The names stay fixed: a dead body copies poses across by child name. A root that
 /// already has a "Body" is left alone (with an error line). Returns the root.

@@ -1,6 +1,7 @@
 #pragma once
 // A small state animator: named clips the AI plays, with the time spent in the current one, and a light
-// procedural pose for the low-poly bodies (legs swing while moving, the head dips to eat).
+// procedural pose for the low-poly bodies: legs swing at a rate set by how fast the animal really moves, the
+// head bobs while grazing, and a dead animal rolls onto its side.
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,17 +15,29 @@ namespace engine {
 class GameObject;
 }
 
+namespace pkg {
+class Damageable;
+}
+
 namespace creature {
 
 /// Plays named states. Playing an unknown name logs one error per name and is still recorded, so callers and
-/// tests see what was asked for.
+/// tests see what was asked for. The pose follows the root's measured ground speed, not the state, so anything
+/// that moves the root (the creature AI, an NPC's chase) animates the legs alike.
 class Animator : public engine::Component {
   HG_COMPONENT(Animator)
 
   /// The states this animator knows.
   std::vector<std::string> states{"Idle", "Walk", "Run", "Attack", "Eat", "Death"};
-  /// Swing children named "Leg..." and dip the "Head" and "Neck" children to match the state.
+  /// Pose the children named "Leg...", "Neck", "Head" (and all parts on death) to match the motion and state.
   bool procedural = true;
+  /// Ground covered by one full stride, world units; 0 derives it from the legs' length.
+  float strideLength = 0;
+  /// Game seconds a dead animal takes to roll onto its side.
+  float deathRollSeconds = 0.5f;
+  /// How far the dead animal rolls about its length, degrees (positive tips it onto its left side, as the
+  /// first dead-body variant lies).
+  float deathRollDegrees = 90;
 
   /// Switches to the state; playing the current state again keeps its clock running.
   void Play(const std::string& name);
@@ -37,17 +50,28 @@ class Animator : public engine::Component {
   bool HasState(std::string_view name) const;
   /// How many times a state has been entered or restarted (attacks count their strikes by it).
   int playCount() const { return playCount_; }
+  /// The root's smoothed ground speed, world units per game second.
+  float measuredSpeed() const { return speed_; }
+  /// The legs' current swing amplitude, degrees (0 once the animal stands).
+  float legSwingDegrees() const { return legAmplitude_; }
 
   void Update() override;
 
  private:
+  enum class Role { Leg, Head, Other };
   struct RestPose {
     engine::Ref<engine::GameObject> part;
+    engine::Vec3 position;
     engine::Quat rotation;
-    float phase;  // legs: 0 or 1, swinging in opposite pairs; -1 for the head and neck
+    Role role;
+    float phase;  // legs: 0 or 1, swinging in opposite pairs
   };
   void CaptureRestPose();
-  void Pose();
+  void MeasureSpeed(float dt);
+  bool OwnerDead() const;
+  void Pose(float dt);
+  void PoseDead();
+  float Stride() const;
 
   std::string current_;
   float stateTime_ = 0;
@@ -55,6 +79,18 @@ class Animator : public engine::Component {
   std::set<std::string, std::less<>> reportedUnknown_;
   std::vector<RestPose> rest_;
   bool captured_ = false;
+  bool atRest_ = true;  // the parts hold their rest pose, so a standing animal costs no writes
+  bool lying_ = false;  // the death roll has finished
+  bool moved_ = false;  // the death roll shifted the parts, so the next pose puts them back
+  float legLength_ = 0.5f;
+  float lieHeight_ = 0.25f;  // how far the body's centre line rises when it lies on its side
+  float speed_ = 0;
+  float gait_ = 0;  // radians through the stride cycle
+  float legAmplitude_ = 0;
+  engine::Vec3 lastPosition_;
+  bool hasLastPosition_ = false;
+  engine::Ref<engine::Component> damageableOwner_;
+  const pkg::Damageable* damageable_ = nullptr;
 };
 
 }  // namespace creature

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "packages/common/Damage.h"
+#include "packages/fps/BlastEffect.h"
 #include "packages/fps/Weapon.h"
 #include "packages/fps/WeaponSet.h"
 
@@ -33,7 +34,7 @@ Grenade& Grenade::Spawn(engine::Engine& engine, Vec3 origin, Vec3 velocity) {
     auto& mesh = object.AddComponent<engine::MeshRenderer>();
     mesh.mesh = engine::MeshKind::Sphere;
     mesh.size = {0.12f, 0.12f, 0.12f};
-    mesh.color = {0.2f, 0.3f, 0.15f, 1};
+    mesh.color = {0.14f, 0.26f, 0.1f, 1};  // dark green, as it looked in the hand
     grenade = &object.AddComponent<Grenade>();
   });
   return *grenade;
@@ -99,6 +100,7 @@ void Grenade::Explode() {
     info.explosion = true;
     s.receiver->ApplyDamage(info);
   }
+  BlastEffect::Spawn(engine(), center, blastRadius, blastSound);
   if (WeaponSet* owner = set.Get())
     if (owner->onShot) owner->onShot(center);
   engine().Destroy(gameObject());

@@ -1,5 +1,7 @@
 #pragma once
 // A thrown grenade: flies with gravity, lands on the terrain and blows up when its fuse runs out.
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -9,7 +11,7 @@ namespace fps {
 class WeaponSet;
 
 /// The live grenade. The blast hurts each receiver in range once (the outermost Damageable above the colliders
-/// it touches), falling off with distance, and never as a head shot.
+/// it touches), falling off with distance, and never as a head shot. It leaves a BlastEffect where it burst.
 class Grenade : public engine::Component {
   HG_COMPONENT(Grenade)
 
@@ -19,6 +21,8 @@ class Grenade : public engine::Component {
   /// The thrower: counts as attacker and its own colliders are spared.
   engine::Ref<engine::GameObject> thrower;
   bool fromPlayer = false;
+  /// The clip of the bang, played at the blast point (none when empty).
+  std::string blastSound = "Grenade";
   /// Hears of the blast (its onShot hook).
   engine::Ref<WeaponSet> set;
 

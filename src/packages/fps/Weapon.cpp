@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Light.h"
@@ -11,6 +12,8 @@
 #include "packages/common/Damage.h"
 #include "packages/fps/FPSPlayer.h"
 #include "packages/fps/Grenade.h"
+#include "packages/fps/GunRecoil.h"
+#include "packages/fps/MuzzleFlash.h"
 #include "packages/fps/WeaponSet.h"
 
 namespace fps {
@@ -66,7 +69,10 @@ bool Weapon::Fire(Vec3 origin, Vec3 direction) {
   if (isGrenade) return Throw(origin, direction);
   if (reloading || !ReadyToFire()) return false;
   if (clip <= 0) {
-    if (ammo > 0) StartReload();
+    if (ammo > 0)
+      StartReload();
+    else
+      PlaySound(emptySound);
     return false;
   }
   return Shoot(origin, direction);
@@ -95,8 +101,31 @@ bool Weapon::Shoot(Vec3 origin, Vec3 direction) {
     info.fromPlayer = byPlayer;
     receiver->ApplyDamage(info);
   }
+  ShowShot();
   ReportShot(origin);
   return true;
+}
+
+void Weapon::ShowShot() {
+  if (auto* flash = gameObject().GetComponentInChildren<MuzzleFlash>()) flash->Flash();
+  if (auto* recoil = gameObject().GetComponentInChildren<GunRecoil>()) recoil->Kick();
+  PlaySound(ShotClip());
+}
+
+std::string Weapon::ShotClip() const { return shotSound.empty() ? "Shot_" + gameObject().name() : shotSound; }
+
+void Weapon::PlaySound(const std::string& name) {
+  if (name.empty() || !gameObject().activeInHierarchy()) return;
+  engine::AudioSource* source = nullptr;
+  for (engine::AudioSource* s : gameObject().GetComponents<engine::AudioSource>())
+    if (s->clip == name) source = s;
+  if (!source) {
+    source = &gameObject().AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    source->clip = name;
+  }
+  source->loop = false;
+  source->Play();
 }
 
 Vec3 Weapon::Stray(Vec3 direction) {
@@ -142,6 +171,7 @@ engine::Routine Weapon::Reload() {
   if (isGrenade || reloading || clip >= magazineSize || ammo <= 0) co_return;
   reloading = true;
   const int generation = ++reloadGeneration_;
+  PlaySound(reloadSound);
   co_await engine::WaitForSeconds(reloadSeconds);
   if (generation != reloadGeneration_ || !reloading) co_return;  // cancelled meanwhile
   int moved = std::min(magazineSize - clip, ammo);
@@ -160,7 +190,8 @@ void Weapon::SetLight(bool on) {
   lightOn = on;
   std::vector<engine::Light*> lights;
   gameObject().GetComponentsInChildren(lights, true);
-  for (engine::Light* light : lights) light->SetEnabled(on);
+  for (engine::Light* light : lights)
+    if (!light->gameObject().GetComponentInParent<MuzzleFlash>()) light->SetEnabled(on);
 }
 
 // A hidden weapon's routines end with it, so a reload cut short that way must not leave the flag set.

@@ -1,5 +1,7 @@
 #pragma once
 // One gun (or the grenade) the player can carry: ammunition, fire rate, reloading and the shot itself.
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -10,6 +12,8 @@ class WeaponSet;
 
 /// A weapon on its own object; the object's name is the weapon's identity ("Hunting Rifle", "Frag Grenade").
 /// Guns ray-cast their shots through the engine's physics; the grenade weapon throws a Grenade instead.
+/// A shot also lights the MuzzleFlash and kicks the GunRecoil found below the weapon's object, when there are any,
+/// and each shot, reload and dry trigger pull plays its clip from an AudioSource on the weapon's object.
 class Weapon : public engine::Component {
   HG_COMPONENT(Weapon)
 
@@ -47,6 +51,12 @@ class Weapon : public engine::Component {
   /// Speed of the throw, units per second.
   float throwSpeed = 15.0f;
 
+  /// The clip of a shot; empty: "Shot_" and the weapon's name.
+  std::string shotSound;
+  std::string reloadSound = "Reload";
+  /// A trigger pull with nothing loaded and nothing in reserve.
+  std::string emptySound = "Empty";
+
   /// The object whose colliders the shot skips and that counts as attacker; empty: the weapon set's shooter,
   /// else the weapon's own object.
   engine::Ref<engine::GameObject> shooter;
@@ -63,8 +73,14 @@ class Weapon : public engine::Component {
   bool StartReload();
   /// Stops a reload in progress; the clip stays as it was.
   void CancelReload();
-  /// Switches the flashlight, when the weapon has one.
+  /// Switches the flashlight, when the weapon has one: every Light below the weapon's object except the
+  /// muzzle flash's.
   void SetLight(bool on);
+  /// The clip a shot plays.
+  std::string ShotClip() const;
+  /// Plays `clip` from this weapon's source for it (one source per clip, so a reload does not cut a shot off);
+  /// nothing when the clip is empty or the weapon's object is hidden.
+  void PlaySound(const std::string& clip);
 
   /// The object that counts as the attacker of this weapon's shots.
   engine::GameObject* Shooter() const;
@@ -80,6 +96,8 @@ class Weapon : public engine::Component {
   bool Throw(engine::Vec3 origin, engine::Vec3 direction);
   engine::Vec3 Stray(engine::Vec3 direction);
   bool ReadyToFire();
+  /// The flash, the kick and the bang of a shot that went out.
+  void ShowShot();
 
   double nextShotTime_ = 0;
   int reloadGeneration_ = 0;

@@ -211,7 +211,8 @@ void CarController::SpinWheels(float distance) {
       known.Reset(wheel);
       rest = wheel->transform().localRotation();
     }
-    wheel->transform().SetLocalRotation(rest * Quat::AngleAxis(wheelSpin_, Vec3::Right()));
+    // About the car's axle (the parent's x axis), whatever way the wheel's mesh was laid on its side.
+    wheel->transform().SetLocalRotation(Quat::AngleAxis(wheelSpin_, Vec3::Right()) * rest);
   }
 }
 

@@ -58,7 +58,8 @@ class CarController : public engine::Component {
   engine::Vec3 areaMin{-500, 0, -500};
   engine::Vec3 areaMax{500, 0, 500};
 
-  /// Wheel objects the renderer draws; each spins about its local x axis by the distance driven.
+  /// Wheel objects the renderer draws; each spins about its parent's x axis (the axle) by the distance driven.
+  /// A car posed by a CarWheels leaves this empty.
   std::vector<engine::Ref<engine::GameObject>> wheels;
   /// Must be above 0 for the wheels to spin.
   float wheelRadius = 0.35f;

@@ -385,6 +385,7 @@ void ReadLevels(ObjectFields& root, Content& content) {
       reader.Fail(entry.PathOf("contentGroup"), "\"" + level.contentGroup + "\" is not a content group of map.json");
     level.spawnPoints = entry.Points("spawnPoints", 1, "empty spawn group");
     CheckPlaces(reader, content.map, entry.PathOf("spawnPoints"), level.spawnPoints);
+    level.night = entry.BoolOr("night", false);
     content.levels.push_back(std::move(level));
   });
   if (!reader.ok()) return;

@@ -75,6 +75,8 @@ struct LevelInfo {
   std::string contentGroup;
   /// The spawn group: its root first, then its children (at least the root).
   std::vector<engine::Vec3> spawnPoints;
+  /// Hunted after dark: the gameplay scene dims the sky and the player needs the flashlight. Optional, false.
+  bool night = false;
 };
 
 /// Career-wide numbers.

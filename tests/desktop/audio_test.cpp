@@ -1,0 +1,315 @@
+// The desktop sound: every synthesised clip is usable as it is made, and the mixer plays the engine's
+// sources as the back-end is told (start, offset, pause, resume, stop, volumes, the end of a clip, limiting).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/desktop/ClipSynth.h"
+#include "app/desktop/Mixer.h"
+#include "app/desktop/SdlAudioBackend.h"
+#include "engine/audio/AudioSystem.h"
+
+namespace {
+
+using desktop::Mixer;
+using desktop::SynthClip;
+
+bool IsLoop(const std::string& name) { return name == "Music" || name == "EngineHum"; }
+
+std::vector<std::string> ClipsToCheck() {
+  std::vector<std::string> names = desktop::SynthesisedClipNames();
+  names.push_back("Shot_Harpoon Gun");  // a gun the data may add later
+  names.push_back("NoSuchSound");       // falls back to a blip
+  return names;
+}
+
+class SynthesisedClipTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SynthesisedClipTest, IsAudibleFiniteWithinFullScaleAndOfItsRegisteredLength) {
+  const std::string& name = GetParam();
+  const SynthClip clip = desktop::SynthesiseClip(name);
+  ASSERT_FALSE(clip.samples.empty());
+  EXPECT_EQ(clip.sampleRate, 44100);
+  float peak = 0;
+  for (float v : clip.samples) {
+    ASSERT_TRUE(std::isfinite(v));
+    peak = std::max(peak, std::abs(v));
+  }
+  EXPECT_LE(peak, 1.0f);
+  EXPECT_GT(peak, 0.5f) << "normalised to be heard";
+  EXPECT_DOUBLE_EQ(desktop::SynthesisedClipSeconds(name), clip.lengthSeconds());
+
+  const float first = clip.samples.front(), last = clip.samples.back();
+  if (IsLoop(name)) {
+    EXPECT_NEAR(first, last, 0.05f) << "the loop joins without a step";
+  } else {
+    EXPECT_NEAR(first, 0.0f, 0.01f) << "fades in";
+    EXPECT_NEAR(last, 0.0f, 1e-4f) << "fades out";
+  }
+  EXPECT_EQ(desktop::SynthesiseClip(name).samples, clip.samples) << "the same every start";
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, SynthesisedClipTest, ::testing::ValuesIn(ClipsToCheck()), [](const auto& info) {
+  std::string id = info.param;
+  std::replace(id.begin(), id.end(), ' ', '_');
+  return id;
+});
+
+TEST(ClipSynthTest, RegistersEveryClipWithTheLengthOfItsSamples) {
+  engine::AudioSystem audio;
+  desktop::RegisterSynthesisedClips(audio);
+  for (const std::string& name : desktop::SynthesisedClipNames()) {
+    const engine::AudioClipInfo* info = audio.FindClip(name);
+    ASSERT_NE(info, nullptr) << name;
+    EXPECT_DOUBLE_EQ(info->lengthSeconds, desktop::SynthesiseClip(name).lengthSeconds()) << name;
+  }
+  const double music = audio.FindClip("Music")->lengthSeconds;
+  EXPECT_GE(music, 8.0);
+  EXPECT_LE(music, 16.0);
+}
+
+TEST(ClipSynthTest, EachGunSoundsItsOwn) {
+  std::vector<std::vector<float>> shots;
+  for (const char* name : {"Shot", "Shot_Pistol", "Shot_Hunting Rifle", "Shot_Shotgun", "Shot_Assault Rifle",
+                           "Shot_Sniper Rifle", "Shot_Harpoon Gun", "Shot_Flare Gun"})
+    shots.push_back(desktop::SynthesiseClip(name).samples);
+  for (std::size_t a = 0; a < shots.size(); ++a)
+    for (std::size_t b = a + 1; b < shots.size(); ++b) EXPECT_NE(shots[a], shots[b]) << a << " vs " << b;
+  EXPECT_GT(desktop::SynthesisedClipSeconds("Shot_Sniper Rifle"), desktop::SynthesisedClipSeconds("Shot_Pistol"));
+}
+
+// Test clips: a slow ramp whose level tells how far into it a voice is, a steady level, a full-scale tone.
+constexpr int kRampFrames = 4000;
+constexpr float kRampStep = 2e-5f;
+float RampLevel(int frame) { return (frame + 1) * kRampStep; }
+
+SynthClip Make(int frames, const std::function<float(int)>& at, int rate = 44100) {
+  SynthClip clip;
+  clip.sampleRate = rate;
+  for (int i = 0; i < frames; ++i) clip.samples.push_back(at(i));
+  return clip;
+}
+
+/// Mixes `frames` and gives the left channel, checking the right one matches it.
+std::vector<float> MixLeft(Mixer& mixer, int frames) {
+  std::vector<float> stereo(static_cast<std::size_t>(frames) * 2);
+  mixer.Mix(stereo.data(), frames);
+  std::vector<float> left(static_cast<std::size_t>(frames));
+  for (int f = 0; f < frames; ++f) {
+    left[f] = stereo[2 * f];
+    EXPECT_EQ(stereo[2 * f + 1], left[f]);
+  }
+  return left;
+}
+
+void Advance(Mixer& mixer, int frames) { MixLeft(mixer, frames); }
+
+Mixer& WithTestClips(Mixer& mixer) {
+  mixer.AddClip("ramp", Make(kRampFrames, RampLevel));
+  mixer.AddClip("dc", Make(1000, [](int) { return 0.2f; }));
+  mixer.AddClip("half-rate", Make(
+                                 2000, [](int) { return 0.2f; }, 22050));
+  mixer.AddClip("loud", Make(441, [](int i) { return static_cast<float>(std::sin(i * 2 * 3.14159265 / 441)); }));
+  return mixer;
+}
+
+constexpr double kFrame = 1.0 / 44100;
+/// How far a pause's fade out and back in may shift a voice.
+constexpr float kRampSlack = 2 * Mixer::kRampFrames * kRampStep;
+
+struct MixerCase {
+  const char* name;
+  /// What the engine told the mixer, with mixing in between.
+  std::function<void(Mixer&)> play;
+  /// The level of the next frame mixed, and how close it must be.
+  float level;
+  float tolerance;
+  std::size_t voices;
+};
+
+const MixerCase kMixerCases[] = {
+    {"StartedVoiceSounds",
+     [](Mixer& m) {
+       m.Start(1, "dc", 1, false, 0);
+       Advance(m, 300);
+     },
+     0.2f, 1e-6f, 1},
+    {"QuietStartKeepsItsAttack", [](Mixer& m) { m.Start(1, "ramp", 1, false, 0); }, RampLevel(0), 1e-8f, 1},
+    {"LoudStartEasesIn", [](Mixer& m) { m.Start(1, "dc", 1, false, 0); }, 0.0f, 0.01f, 1},
+    {"VoiceVolumeScales",
+     [](Mixer& m) {
+       m.Start(1, "dc", 0.5f, false, 0);
+       Advance(m, 300);
+     },
+     0.1f, 1e-6f, 1},
+    {"VolumeChangeTakesHold",
+     [](Mixer& m) {
+       m.Start(1, "dc", 1, false, 0);
+       Advance(m, 10);
+       m.SetVolume(1, 0.25f);
+       Advance(m, 300);
+     },
+     0.05f, 1e-6f, 1},
+    {"ListenerVolumeScalesEveryVoice",
+     [](Mixer& m) {
+       m.SetListenerVolume(0.5f);
+       m.Start(1, "dc", 0.5f, true, 0);
+       m.Start(2, "dc", 1, true, 0);
+       Advance(m, 300);
+     },
+     0.15f, 1e-6f, 2},
+    {"VoicesAdd",
+     [](Mixer& m) {
+       m.Start(1, "dc", 1, false, 0);
+       m.Start(2, "dc", 0.5f, false, 0);
+       Advance(m, 300);
+     },
+     0.3f, 1e-6f, 2},
+    {"OffsetStartsIntoTheClip",
+     [](Mixer& m) {
+       m.Start(1, "ramp", 1, false, 1000 * kFrame);
+       Advance(m, 300);
+     },
+     RampLevel(1300), 1e-6f, 1},
+    {"LoopOffsetPastTheEndWraps",
+     [](Mixer& m) {
+       m.Start(1, "ramp", 1, true, (kRampFrames + 100) * kFrame);
+       Advance(m, 300);
+     },
+     RampLevel(400), 1e-6f, 1},
+    {"OffsetPastTheEndPlaysNothing", [](Mixer& m) { m.Start(1, "ramp", 1, false, (kRampFrames + 1) * kFrame); }, 0.0f,
+     0.0f, 0},
+    {"PausedIsSilent",
+     [](Mixer& m) {
+       m.Start(1, "ramp", 1, false, 0);
+       Advance(m, 100);
+       m.Pause(1);
+       Advance(m, 2000);
+     },
+     0.0f, 0.0f, 1},
+    {"ResumesWhereItWas",
+     [](Mixer& m) {
+       m.Start(1, "ramp", 1, false, 0);
+       Advance(m, 100);
+       m.Pause(1);
+       Advance(m, 2000);
+       m.Resume(1);
+       Advance(m, 200);
+     },
+     RampLevel(300), kRampSlack, 1},
+    {"StopDropsTheVoice",
+     [](Mixer& m) {
+       m.Start(1, "dc", 1, true, 0);
+       Advance(m, 10);
+       m.Stop(1);
+       Advance(m, 300);
+     },
+     0.0f, 0.0f, 0},
+    {"RestartBeginsAgain",
+     [](Mixer& m) {
+       m.Start(1, "ramp", 1, false, 0);
+       Advance(m, 2000);
+       m.Start(1, "ramp", 1, false, 0);
+       Advance(m, 200);
+     },
+     RampLevel(200), 1e-6f, 1},
+    {"StillSoundsOnItsLastFrame",
+     [](Mixer& m) {
+       m.Start(1, "ramp", 1, false, 0);
+       Advance(m, kRampFrames - 1);
+     },
+     RampLevel(kRampFrames - 1), 1e-6f, 1},
+    {"EndsAfterItsLength",
+     [](Mixer& m) {
+       m.Start(1, "ramp", 1, false, 0);
+       Advance(m, kRampFrames);
+     },
+     0.0f, 0.0f, 0},
+    {"LoopCarriesOnFromTheStart",
+     [](Mixer& m) {
+       m.Start(1, "ramp", 1, true, 0);
+       Advance(m, kRampFrames + 9);
+     },
+     RampLevel(9), 1e-6f, 1},
+    {"ClipAtHalfTheRateLastsTwiceAsLong",
+     [](Mixer& m) {
+       m.Start(1, "half-rate", 1, false, 0);
+       Advance(m, 3990);
+     },
+     0.2f, 1e-6f, 1},
+    {"UnknownClipPlaysNothing", [](Mixer& m) { m.Start(1, "nope", 1, false, 0); }, 0.0f, 0.0f, 0},
+};
+
+void PrintTo(const MixerCase& c, std::ostream* os) { *os << c.name; }
+
+class MixerCaseTest : public ::testing::TestWithParam<MixerCase> {};
+
+TEST_P(MixerCaseTest, NextFrameHasTheExpectedLevel) {
+  const MixerCase& c = GetParam();
+  Mixer mixer;
+  WithTestClips(mixer);
+  c.play(mixer);
+  EXPECT_EQ(mixer.voiceCount(), c.voices);
+  EXPECT_NEAR(MixLeft(mixer, 1)[0], c.level, c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MixerCaseTest, ::testing::ValuesIn(kMixerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MixerTest, PauseHoldsThePositionAndStopsFadeWithoutAStep) {
+  Mixer mixer;
+  WithTestClips(mixer);
+  mixer.Start(1, "ramp", 1, false, 0);
+  Advance(mixer, 100);
+  mixer.Pause(1);
+  Advance(mixer, 500);
+  const long long held = mixer.VoicePosition(1);
+  Advance(mixer, 1000);
+  EXPECT_EQ(mixer.VoicePosition(1), held);
+
+  mixer.Start(2, "dc", 1, true, 0);
+  Advance(mixer, 10);
+  mixer.Stop(2);
+  const std::vector<float> fade = MixLeft(mixer, 2 * Mixer::kRampFrames);
+  for (std::size_t f = 1; f < fade.size(); ++f) EXPECT_LE(std::abs(fade[f] - fade[f - 1]), 0.2f / 100) << f;
+  EXPECT_EQ(fade.back(), 0.0f);
+}
+
+TEST(MixerTest, ManyLoudVoicesStayWithinFullScale) {
+  Mixer mixer;
+  WithTestClips(mixer);
+  for (int id = 1; id <= 40; ++id) mixer.Start(id, "loud", 1, true, id * 7 * kFrame);
+  Advance(mixer, 200);
+  float peak = 0;
+  for (float v : MixLeft(mixer, 4410)) {
+    ASSERT_GE(v, -1.0f);
+    ASSERT_LE(v, 1.0f);
+    peak = std::max(peak, std::abs(v));
+  }
+  EXPECT_GT(peak, 0.9f) << "limited, not muted";
+}
+
+TEST(SdlAudioBackendTest, PlaysTheEnginesSourcesThroughTheDummyDevice) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  std::string error;
+  auto backend = desktop::SdlAudioBackend::Open(error);
+  ASSERT_NE(backend, nullptr) << error;
+  EXPECT_EQ(backend->driverName(), "dummy");
+  for (const std::string& name : desktop::SynthesisedClipNames()) EXPECT_TRUE(backend->mixer().HasClip(name));
+  backend->SourceStarted(7, "Shot_Harpoon Gun", 1, false, 0);
+  backend->SourceStarted(8, "Music", 0.35f, true, 2.5);
+  EXPECT_TRUE(backend->mixer().HasClip("Shot_Harpoon Gun")) << "made when first played";
+  EXPECT_EQ(backend->mixer().voiceCount(), 2u);
+  backend->SourceStopped(7);
+  EXPECT_EQ(backend->mixer().voiceCount(), 1u);
+  backend.reset();
+  SDL_Quit();  // also drops the driver hint, so nothing of SDL outlives the test
+}
+
+}  // namespace

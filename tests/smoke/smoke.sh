@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Desktop smoke runs under a virtual display: start a match, render frames, save a screenshot and check that
+# it shows the game. Usage: smoke.sh career|pause HUNT_DESKTOP SCREENSHOT_CHECK OUT_DIR
+set -euo pipefail
+run=$1 game=$2 check=$3 out=$4
+mkdir -p "$out"
+png="$out/$run.png"
+rm -f "$png"
+xvfb=(xvfb-run -a -s "-screen 0 1280x720x24")
+# CI machines have no sound card; SDL's dummy driver keeps the mixer running without one.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+case "$run" in
+  career)
+    # A career level with its herd; the briefing is closed with a tap so the HUD shows.
+    "${xvfb[@]}" "$game" --memory-store --seed 3 --mode career --level 2 \
+      --tap Canvas/MessagePanel/OKBtn@10 --frames 150 --screenshot "$png"
+    # Many colours, sky above ground, and the level label's text at the top centre.
+    "$check" "$png" --min-colours 400 --sky --text 460,18,360,44
+    ;;
+  pause)
+    # The pause control tapped with a synthetic click: the pause panel and its resume button are on screen.
+    "${xvfb[@]}" "$game" --memory-store --seed 3 --mode career --level 1 \
+      --tap Canvas/MessagePanel/OKBtn@10 --tap Canvas/HUD/PauseBtn@40 --frames 80 --screenshot "$png"
+    # The resume button's orange at its left end (its label sits in the middle), the title's text.
+    "$check" "$png" --colour 500,300,40,40,217,140,31,60 --text 320,145,640,70
+    ;;
+  *)
+    echo "smoke.sh: unknown run '$run'" >&2
+    exit 2
+    ;;
+esac
+echo "screenshot: $png"
