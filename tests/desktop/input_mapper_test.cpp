@@ -123,6 +123,45 @@ TEST_F(InputMapperTest, AimingNarrowsTheViewUntilReleased) {
   EXPECT_FLOAT_EQ(camera->fieldOfView, fov);
 }
 
+TEST_F(InputMapperTest, EEntersTheCarWhenItsControlShowsAndLeavesItAgain) {
+  // The briefing of the first test is gone; a free hunt has a car a second in.
+  engine.store().SetString("SelectedMode", "FreeMode");
+  engine.store().SetFloat("SelectedTime", 600);
+  engine.store().SetInt("SelectedCar", 0);
+  ASSERT_TRUE(engine.LoadSceneNow("GamePlay"));
+  engine.RunSeconds(1.1);
+  engine::GameObject* car = engine.Find("Cars/Car0");
+  ASSERT_NE(car, nullptr);
+  engine::GameObject* player = engine.Find("Player");
+  ASSERT_NE(player, nullptr);
+
+  input.KeyDown("E", false);
+  input.KeyUp("E");
+  Frame();
+  EXPECT_TRUE(engine.Find("Player")) << "far from the car, E does nothing";
+
+  player->transform().SetPosition(car->transform().position() + engine::Vec3{1, 0, 0});
+  for (int i = 0; i < 3; ++i) Frame();
+  ASSERT_TRUE(engine.Find("Canvas/HUD/SitInButton"));
+  input.KeyDown("E", false);
+  input.KeyUp("E");
+  Frame();
+  EXPECT_FALSE(engine.Find("Player"));
+  EXPECT_TRUE(engine.Find("Canvas/HUD/CarControls/ExitCarBtn"));
+
+  // WASD drives: the car moves off.
+  const engine::Vec3 before = car->transform().position();
+  input.KeyDown("W", false);
+  for (int i = 0; i < 120; ++i) Frame();
+  input.KeyUp("W");
+  EXPECT_GT(engine::Distance(car->transform().position(), before), 3.0f);
+
+  input.KeyDown("E", false);
+  input.KeyUp("E");
+  Frame();
+  EXPECT_TRUE(engine.Find("Player")) << "E again gets out";
+}
+
 TEST_F(InputMapperTest, MovementKeysSetTheAxesAndLosingFocusReleasesThem) {
   struct Case {
     std::vector<std::string> keys;
