@@ -74,6 +74,12 @@ TEST(DesktopOptionsTest, TheQuickStartWritesTheKeysAsTheMenuDoes) {
   EXPECT_EQ(store.GetInt("SelectedWeapon"), 1);
   EXPECT_EQ(store.GetInt("SelectedCar"), 2);
   EXPECT_FALSE(store.HasKey("SelectedTime")) << "what is not chosen is left as it was";
+
+  // A free hunt always gets a length, as the menu's time screen gives one.
+  desktop::DesktopOptions free;
+  ASSERT_TRUE(Parse({"--mode", "free"}, free, error)) << error;
+  desktop::WriteQuickStart(free, store);
+  EXPECT_EQ(store.GetFloat("SelectedTime"), desktop::kDefaultFreeHuntSeconds);
 }
 
 }  // namespace

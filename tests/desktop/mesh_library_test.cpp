@@ -8,6 +8,10 @@
 #include <string>
 
 #include "app/desktop/WorldRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/world/Terrain.h"
 
 namespace {
 
@@ -82,6 +86,73 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{MeshKind::Plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {0, 1, 0}},
                       KindCase{MeshKind::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {0, 0, -1}}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(engine::ToString(info.param.kind)); });
+
+/// A hilly terrain of 33 x 33 samples over 64 x 48 units, its corner at (-10, 2, 5).
+class TerrainMeshTest : public ::testing::TestWithParam<int> {
+ protected:
+  TerrainMeshTest() {
+    engine.AddScene({"Empty", [](engine::Scene&) {}});
+    engine.LoadSceneNow("Empty");
+    engine::GameObject& object = engine.activeScene().CreateObject("Terrain");
+    object.transform().SetPosition({-10, 2, 5});
+    terrain = &object.AddComponent<engine::Terrain>();
+    terrain->width = 64;
+    terrain->length = 48;
+    terrain->resolution = 33;
+    EXPECT_TRUE(
+        terrain->Generate([](float x, float z) { return 4 * std::sin(x * 0.2f) * std::cos(z * 0.15f) + 0.1f * x; }));
+  }
+  engine::Engine engine;
+  engine::Terrain* terrain = nullptr;
+};
+
+TEST_P(TerrainMeshTest, CoversTheGridWithUpFacingFacesInCulledChunks) {
+  const int step = GetParam();
+  const desktop::TerrainMesh mesh = desktop::BuildTerrainMesh(*terrain, step);
+  const int cells = (32 + step - 1) / step;
+  ASSERT_EQ(mesh.chunksPerSide, (cells + desktop::kTerrainChunkCells - 1) / desktop::kTerrainChunkCells);
+  ASSERT_EQ(mesh.chunks.size(), static_cast<std::size_t>(mesh.chunksPerSide * mesh.chunksPerSide));
+  for (std::uint32_t i : mesh.indices) ASSERT_LT(i, mesh.vertices.size());
+
+  std::uint32_t fullDetailTriangles = 0;
+  for (const desktop::TerrainMesh::Chunk& chunk : mesh.chunks) {
+    for (int detail = 0; detail < 2; ++detail) {
+      ASSERT_EQ(chunk.indexCount[detail] % 3, 0u);
+      ASSERT_LE(chunk.firstIndex[detail] + chunk.indexCount[detail], mesh.indices.size());
+      for (std::uint32_t k = chunk.firstIndex[detail]; k < chunk.firstIndex[detail] + chunk.indexCount[detail]; ++k) {
+        const Vec3 p = At(mesh.vertices[mesh.indices[k]].position);
+        EXPECT_TRUE(p.x >= chunk.bounds.min.x && p.x <= chunk.bounds.max.x && p.y >= chunk.bounds.min.y &&
+                    p.y <= chunk.bounds.max.y && p.z >= chunk.bounds.min.z && p.z <= chunk.bounds.max.z);
+      }
+    }
+    // Full detail: every triangle faces up, and its last corner carries that face's normal and an opaque colour.
+    for (std::uint32_t k = chunk.firstIndex[0]; k < chunk.firstIndex[0] + chunk.indexCount[0]; k += 3) {
+      const desktop::TerrainVertex& a = mesh.vertices[mesh.indices[k]];
+      const desktop::TerrainVertex& b = mesh.vertices[mesh.indices[k + 1]];
+      const desktop::TerrainVertex& c = mesh.vertices[mesh.indices[k + 2]];
+      const Vec3 face =
+          engine::Normalize(engine::Cross(At(b.position) - At(a.position), At(c.position) - At(a.position)));
+      ASSERT_GT(face.y, 0.0f);
+      EXPECT_NEAR(engine::Dot(face, At(c.normal)), 1.0f, 1e-4f);
+      EXPECT_EQ(c.color[3], 255);
+    }
+    fullDetailTriangles += chunk.indexCount[0] / 3;
+  }
+  EXPECT_EQ(fullDetailTriangles, static_cast<std::uint32_t>(2 * cells * cells));
+
+  // Every corner lies on the terrain's surface, except the skirts' lowered ones, which hang below it.
+  std::size_t onSurface = 0;
+  for (const desktop::TerrainVertex& v : mesh.vertices) {
+    const Vec3 p = At(v.position);
+    const float ground = terrain->SampleHeight(p);
+    EXPECT_LT(p.y, ground + 1e-3f);
+    onSurface += std::abs(p.y - ground) < 1e-3f;
+  }
+  const std::size_t samples = static_cast<std::size_t>(cells + 1) * static_cast<std::size_t>(cells + 1);
+  EXPECT_EQ(onSurface, 2 * samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TerrainMeshTest, ::testing::Values(1, 2, 4));
 
 TEST(VegetationPick, KeepsASteadyShareCloseToTheDensity) {
   for (float density : {0.0f, 0.35f, 0.6f, 0.85f, 1.0f}) {

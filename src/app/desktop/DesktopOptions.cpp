@@ -196,7 +196,7 @@ Options:
 Quick start into a match (writes the choices as the menu does, then loads the gameplay scene):
   --mode career|free|tdm
   --level N              career level 1..15
-  --time SECONDS         free-hunt time
+  --time SECONDS         free-hunt time (default 120)
   --weapon SLOT          first weapon slot
   --car N                car number
 
@@ -218,7 +218,12 @@ void WriteQuickStart(const DesktopOptions& options, engine::SavedData& store) {
   if (!options.mode) return;
   store.SetString("SelectedMode", *options.mode);
   if (options.level) store.SetInt("ActiveLevel", *options.level - 1);
-  if (options.timeSeconds) store.SetFloat("SelectedTime", *options.timeSeconds);
+  // The menu's time screen always writes a length before a free hunt; without one the hunt would be over
+  // on its first frame.
+  if (options.timeSeconds)
+    store.SetFloat("SelectedTime", *options.timeSeconds);
+  else if (*options.mode == "FreeMode")
+    store.SetFloat("SelectedTime", kDefaultFreeHuntSeconds);
   if (options.weapon) store.SetInt("SelectedWeapon", *options.weapon);
   if (options.car) store.SetInt("SelectedCar", *options.car);
 }

@@ -52,6 +52,9 @@ bool ParseDesktopOptions(int argc, const char* const* argv, DesktopOptions& opti
 /// The --help text.
 std::string DesktopUsage();
 
+/// The free hunt's length when --time is not given.
+inline constexpr float kDefaultFreeHuntSeconds = 120.0f;
+
 /// Writes the quick-start choices to the store as the menu would: the mode name the game speaks
 /// ("CareerMode", "FreeMode", "TDMMode"), the 0-based level, time, weapon slot and car.
 void WriteQuickStart(const DesktopOptions& options, engine::SavedData& store);

@@ -262,13 +262,19 @@ TerrainMesh BuildTerrainMesh(const engine::Terrain& terrain, int step) {
 
   const int cells = side - 1;
   mesh.chunksPerSide = (cells + kTerrainChunkCells - 1) / kTerrainChunkCells;
+  auto cellsOf = [&](int chunk) {
+    return std::pair{chunk * kTerrainChunkCells, std::min(cells, (chunk + 1) * kTerrainChunkCells)};
+  };
+  // Full detail: every cell, each triangle carrying its own face.
   for (int cz = 0; cz < mesh.chunksPerSide; ++cz)
     for (int cx = 0; cx < mesh.chunksPerSide; ++cx) {
       TerrainMesh::Chunk chunk;
-      chunk.firstIndex = static_cast<std::uint32_t>(mesh.indices.size());
+      chunk.firstIndex[0] = static_cast<std::uint32_t>(mesh.indices.size());
       chunk.bounds = {{1e30f, 1e30f, 1e30f}, {-1e30f, -1e30f, -1e30f}};
-      for (int z = cz * kTerrainChunkCells; z < std::min(cells, (cz + 1) * kTerrainChunkCells); ++z)
-        for (int x = cx * kTerrainChunkCells; x < std::min(cells, (cx + 1) * kTerrainChunkCells); ++x) {
+      const auto [x0, x1] = cellsOf(cx);
+      const auto [z0, z1] = cellsOf(cz);
+      for (int z = z0; z < z1; ++z)
+        for (int x = x0; x < x1; ++x) {
           const std::uint32_t hash =
               Scramble(static_cast<std::uint32_t>(samples[static_cast<std::size_t>(x)]) * 73856093u ^
                        static_cast<std::uint32_t>(samples[static_cast<std::size_t>(z)]) * 19349663u);
@@ -282,8 +288,61 @@ TerrainMesh BuildTerrainMesh(const engine::Terrain& terrain, int step) {
                                 std::max(chunk.bounds.max.z, p.z)};
           }
         }
-      chunk.indexCount = static_cast<std::uint32_t>(mesh.indices.size()) - chunk.firstIndex;
+      chunk.indexCount[0] = static_cast<std::uint32_t>(mesh.indices.size()) - chunk.firstIndex[0];
       mesh.chunks.push_back(chunk);
+    }
+
+  // Half detail for far chunks: every other sample, the faces borrowed from the full-detail triangles at the
+  // same corners. Its edges differ from a full-detail neighbour's, so a skirt hangs below each edge to fill
+  // the gaps.
+  const float skirt = 1.0f + 0.05f * range;
+  auto upward = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    const Vec3 n = engine::Cross(position(b) - position(a), position(c) - position(a));
+    if (n.y < 0) std::swap(a, b);
+    mesh.indices.insert(mesh.indices.end(), {a, b, c});
+  };
+  auto lowered = [&](int sx, int sz) {
+    TerrainVertex v = mesh.vertices[index(std::max(sx, 1), std::max(sz, 1), 0)];
+    const float* top = mesh.vertices[index(sx, sz, 0)].position;
+    v.position[0] = top[0], v.position[1] = top[1] - skirt, v.position[2] = top[2];
+    mesh.vertices.push_back(v);
+    return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
+  };
+  auto coarse = [](int from, int to) {
+    std::vector<int> points;
+    for (int i = from; i < to; i += 2) points.push_back(i);
+    points.push_back(to);
+    return points;
+  };
+  for (int cz = 0; cz < mesh.chunksPerSide; ++cz)
+    for (int cx = 0; cx < mesh.chunksPerSide; ++cx) {
+      TerrainMesh::Chunk& chunk = mesh.chunks[static_cast<std::size_t>(cz * mesh.chunksPerSide + cx)];
+      chunk.firstIndex[1] = static_cast<std::uint32_t>(mesh.indices.size());
+      const auto [x0, x1] = cellsOf(cx);
+      const auto [z0, z1] = cellsOf(cz);
+      const std::vector<int> xs = coarse(x0, x1), zs = coarse(z0, z1);
+      for (std::size_t j = 0; j + 1 < zs.size(); ++j)
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+          const int xa = xs[i], xb = xs[i + 1], za = zs[j], zb = zs[j + 1];
+          upward(index(xa, za, 0), index(xa, zb, 0), index(xb, zb, 0));
+          upward(index(xa, za, 0), index(xb, zb, 0), index(xb, za, 1));
+        }
+      // The skirt: both windings, so it shows from either side; its lowered corners carry the faces.
+      auto hang = [&](int ax, int az, int bx, int bz) {
+        const std::uint32_t a = index(ax, az, 0), b = index(bx, bz, 0);
+        const std::uint32_t la = lowered(ax, az), lb = lowered(bx, bz);
+        mesh.indices.insert(mesh.indices.end(), {a, b, lb, a, lb, la, b, a, lb, lb, a, la});
+      };
+      for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        hang(xs[i], z0, xs[i + 1], z0);
+        hang(xs[i], z1, xs[i + 1], z1);
+      }
+      for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
+        hang(x0, zs[j], x0, zs[j + 1]);
+        hang(x1, zs[j], x1, zs[j + 1]);
+      }
+      chunk.indexCount[1] = static_cast<std::uint32_t>(mesh.indices.size()) - chunk.firstIndex[1];
+      chunk.bounds.min.y -= skirt;
     }
   return mesh;
 }

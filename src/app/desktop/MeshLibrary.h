@@ -39,11 +39,13 @@ struct TerrainVertex {
   std::uint8_t color[4];
 };
 
-/// The ground as one indexed triangle list in square chunks of cells, each chunk a run of indices.
+/// The ground as one indexed triangle list in square chunks of cells, each chunk a run of indices per detail
+/// level; the runs of a level follow the chunks' order, so neighbours of one level can go in one draw.
 struct TerrainMesh {
-  /// A chunk's indices and its world box, for culling.
+  /// A chunk's indices at full detail (0) and at half detail with skirts hiding the seams (1), and its world
+  /// box, for culling.
   struct Chunk {
-    std::uint32_t firstIndex = 0, indexCount = 0;
+    std::uint32_t firstIndex[2] = {0, 0}, indexCount[2] = {0, 0};
     engine::Aabb bounds;
   };
   std::vector<TerrainVertex> vertices;

@@ -12,8 +12,9 @@ struct RenderQuality {
   float resolutionScale = 1.0f;
   /// Distance fog as the scene sets it; off draws the scene clear to the draw distance.
   bool fog = true;
-  /// Per-pixel lighting with point and spot lights (the flashlight); off: sun and ambient per vertex only.
-  bool pixelLights = true;
+  /// Point and spot lights (the flashlight, muzzle flashes, blasts) lit per pixel, the nearest first. Never 0:
+  /// night levels are played by flashlight at every quality.
+  int localLights = 4;
   /// Terrain grid cells merged per side (1 full detail).
   int terrainStep = 1;
 
@@ -21,11 +22,11 @@ struct RenderQuality {
     RenderQuality q;
     switch (level <= 0 ? 0 : level) {
       case 0:
-      case 1: q = {140.0f, 0.35f, 0.6f, true, false, 4}; break;
-      case 2: q = {220.0f, 0.6f, 0.8f, true, false, 2}; break;
-      case 3: q = {320.0f, 0.85f, 1.0f, true, true, 1}; break;
-      case 4: q = {420.0f, 1.0f, 1.0f, true, true, 1}; break;
-      default: q = {600.0f, 1.0f, 1.0f, true, true, 1}; break;
+      case 1: q = {140.0f, 0.35f, 0.6f, true, 1, 4}; break;
+      case 2: q = {220.0f, 0.6f, 0.8f, true, 2, 2}; break;
+      case 3: q = {320.0f, 0.85f, 1.0f, true, 4, 1}; break;
+      case 4: q = {420.0f, 1.0f, 1.0f, true, 4, 1}; break;
+      default: q = {600.0f, 1.0f, 1.0f, true, 4, 1}; break;
     }
     return q;
   }

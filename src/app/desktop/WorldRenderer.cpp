@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "app/desktop/Gl.h"
 #include "engine/render/Camera.h"
@@ -25,6 +24,8 @@ using engine::Vec3;
 constexpr unsigned kPosition = 0, kNormal = 1, kColor = 2, kRow0 = 3, kColorInstance = 6;
 /// The far clip reaches a little past the draw distance so culled objects leave before the clip cuts them.
 constexpr float kFarMargin = 25.0f;
+/// Terrain chunks at least this far (and a quarter of the draw distance) from the eye draw at half detail.
+constexpr float kMinHalfDetailDistance = 50.0f;
 
 // The sun and the ambient light are worked out per vertex (the faces are flat anyway); only the local lights
 // (LOCAL_LIGHTS of them, compiled in so the loop unrolls) are per pixel.
@@ -357,9 +358,10 @@ void WorldRenderer::Gather(engine::Engine& engine) {
   items_.clear();
   localLights_.clear();
   sun_ = nullptr;
-  engine::RenderSettings* settings = nullptr;
-  engine::Scene* activeScene = &engine.activeScene();
-  engine.ForEachObject([&](engine::GameObject& object) {
+  settings_ = nullptr;
+  activeScene_ = &engine.activeScene();
+  // Only `this` is captured, so the std::function stays in its small buffer: no allocation per frame.
+  engine.ForEachObject([this](engine::GameObject& object) {
     if (object.destroying() || !object.activeInHierarchy()) return;
     for (const auto& component : object.components()) {
       engine::Component* c = component.get();
@@ -397,7 +399,7 @@ void WorldRenderer::Gather(engine::Engine& engine) {
           localLights_.push_back(light);
         }
       } else if (auto* look = dynamic_cast<engine::RenderSettings*>(c)) {
-        if (!settings && &object.scene() == activeScene) settings = look;
+        if (!settings_ && &object.scene() == activeScene_) settings_ = look;
       }
     }
   });
@@ -409,13 +411,13 @@ void WorldRenderer::Gather(engine::Engine& engine) {
   } else {
     lighting_.toSun = engine::Normalize(lighting_.toSun);
   }
-  if (settings) {
-    lighting_.ambient = Rgb(settings->ambientColor);
-    lighting_.fogColor = Rgb(settings->fog.color);
+  if (settings_) {
+    lighting_.ambient = Rgb(settings_->ambientColor);
+    lighting_.fogColor = Rgb(settings_->fog.color);
   }
-  fogEnabled_ = settings && settings->fog.enabled;
+  fogEnabled_ = settings_ && settings_->fog.enabled;
   if (fogEnabled_ && fogAllowed_) {
-    const engine::Fog& fog = settings->fog;
+    const engine::Fog& fog = settings_->fog;
     constexpr float kLog2E = 1.4426950f;
     // Whatever the mode, the fog is full by the draw distance, so culled things fade out instead of popping.
     const float fadeStart = drawDistance_ * 0.7f;
@@ -567,7 +569,7 @@ View WorldRenderer::Render(engine::Engine& engine, int width, int height, const 
       case engine::CameraClear::SolidColor:
         // The sky covers every pixel, so only depth needs clearing.
         glClear(GL_DEPTH_BUFFER_BIT);
-        if (!getenv("NOSKY")) DrawSky(*camera, view, tanHalfY, aspect, stats);
+        DrawSky(*camera, view, tanHalfY, aspect, stats);
         break;
       case engine::CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
       case engine::CameraClear::Nothing: break;
@@ -775,19 +777,28 @@ void WorldRenderer::DrawTerrain(const View& view, float drawDistance, RenderStat
                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
     stats.Count(count / 3);
   };
-  // Visible chunks next to each other in a row are one run of vertices: one draw each run.
+  // Far chunks at half detail. Visible chunks of one detail next to each other in a row are one run of
+  // indices: one draw each run.
+  const float detailDistance = std::max(kMinHalfDetailDistance, drawDistance * 0.25f);
   for (int row = 0; row < terrainChunksPerSide_; ++row) {
     std::uint32_t first = 0, count = 0;
+    int runDetail = -1;
     for (int column = 0; column < terrainChunksPerSide_; ++column) {
       const TerrainMesh::Chunk& chunk = terrainChunks_[static_cast<std::size_t>(row * terrainChunksPerSide_ + column)];
-      const bool visible = DistanceToBox(view.eye, chunk.bounds) <= drawDistance && !BoxOutside(planes, chunk.bounds);
-      if (!visible) {
+      const float distance = DistanceToBox(view.eye, chunk.bounds);
+      const bool visible = distance <= drawDistance && !BoxOutside(planes, chunk.bounds);
+      const int detail = distance > detailDistance ? 1 : 0;
+      if (!visible || detail != runDetail) {
         flush(first, count);
         count = 0;
-        continue;
+        runDetail = -1;
       }
-      if (count == 0) first = chunk.firstIndex;
-      count += chunk.indexCount;
+      if (!visible) continue;
+      if (count == 0) {
+        first = chunk.firstIndex[detail];
+        runDetail = detail;
+      }
+      count += chunk.indexCount[detail];
     }
     flush(first, count);
   }
@@ -797,14 +808,16 @@ void WorldRenderer::DrawCamera(const View& view, const RenderQuality& quality, R
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  const int lights = quality.pixelLights ? PickLocalLights(view, quality.drawDistance) : 0;
+  // The picked lights are nearest first, so a low quality keeps the ones that matter.
+  const int lights =
+      std::clamp(std::min(quality.localLights, PickLocalLights(view, quality.drawDistance)), 0, kMaxLocalLights);
   // Meshes before the terrain: they hide more of it than it hides of them, and hidden pixels cost nothing.
   BuildInstances(view, quality.drawDistance);
   SetLitUniforms(kMeshSurface, lights, view);
-  if (!getenv("NOINST")) DrawInstances(false, stats);
+  DrawInstances(false, stats);
   if (!terrainChunks_.empty()) {
     SetLitUniforms(kTerrainSurface, lights, view);
-    if (!getenv("NOTER")) DrawTerrain(view, quality.drawDistance, stats);
+    DrawTerrain(view, quality.drawDistance, stats);
     SetLitUniforms(kMeshSurface, lights, view);
   }
   DrawInstances(true, stats);

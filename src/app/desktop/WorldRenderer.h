@@ -20,6 +20,8 @@ class Engine;
 class Camera;
 class Light;
 class Terrain;
+class RenderSettings;
+class Scene;
 }  // namespace engine
 
 namespace desktop {
@@ -76,7 +78,8 @@ class WorldRenderer {
     engine::Vec3 sunColor{0.8f, 0.78f, 0.7f};
     engine::Vec3 ambient{0.35f, 0.38f, 0.42f};
     engine::Vec3 fogColor{0.72f, 0.78f, 0.82f};
-    /// Fog as visibility = min(clamp(a * d + b), exp2(-(c * d + e * d^2))) over the distance d.
+    /// Fog at distance d: visibility = min(clamp(fog[0] d + fog[1]), exp2(-(fog[2] d + fog[3] d^2))), one
+    /// formula for every mode so the shader has no branch.
     float fog[4] = {0, 1, 0, 0};
   };
   /// Locations of the lit programs' uniforms.
@@ -141,6 +144,8 @@ class WorldRenderer {
   std::array<std::size_t, 2 * kMeshKindCount> bucketStart_{}, bucketCount_{};
   Lighting lighting_;
   const engine::Light* sun_ = nullptr;
+  const engine::RenderSettings* settings_ = nullptr;
+  const engine::Scene* activeScene_ = nullptr;
   float vegetationDensity_ = 1.0f;
   /// The scene asks for fog / the quality level lets it show.
   bool fogEnabled_ = false, fogAllowed_ = true;
