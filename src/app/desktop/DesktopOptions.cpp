@@ -108,6 +108,8 @@ bool ParseDesktopOptions(int argc, const char* const* argv, DesktopOptions& opti
       ok = flag(options.fixedStep);
     } else if (arg == "--stats") {
       ok = flag(options.stats);
+    } else if (arg == "--overlay") {
+      ok = flag(options.overlay);
     } else if (arg == "--seed") {
       long long seed = 0;
       ok = whole(0, (1LL << 62), seed);
@@ -206,6 +208,7 @@ Smoke runs and benchmarks:
   --tap PATH@FRAME       click the middle of the UI object PATH at frame FRAME (repeatable)
   --fixed-step           advance the game 1/60 s per frame, whatever the clock says
   --stats                print frames per second, draw calls and triangles per frame at the end
+  --overlay              start with the frame-rate overlay shown (F3 toggles it)
 
 Controls: mouse to look (click in the view to capture the pointer, Esc for the pause control), WASD to
 move or drive, Shift to run, Space to jump (brake in the car), left button to fire, right button to aim,

@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
       desktop::InputMapper input(engine);
       desktop::FrameMeter meter;
       desktop::FreeFlight flight;
-      bool overlay = false, freeCamera = false;
+      bool overlay = options.overlay, freeCamera = false;
       desktop::RenderStats frameStats;
       double statsSeconds = 0;
       long long statsFrames = 0, statsDrawCalls = 0, statsTriangles = 0;
