@@ -183,9 +183,7 @@ MeshData BuildMesh(engine::MeshKind kind) {
   return b.Take();
 }
 
-namespace {
-
-std::uint32_t Scramble(std::uint32_t h) {
+std::uint32_t ScrambleBits(std::uint32_t h) {
   h ^= h >> 16;
   h *= 0x85ebca6bu;
   h ^= h >> 13;
@@ -193,6 +191,8 @@ std::uint32_t Scramble(std::uint32_t h) {
   h ^= h >> 16;
   return h;
 }
+
+namespace {
 
 Vec3 Mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 float Smooth(float edge0, float edge1, float x) {
@@ -276,10 +276,10 @@ TerrainMesh BuildTerrainMesh(const engine::Terrain& terrain, int step) {
       for (int z = z0; z < z1; ++z)
         for (int x = x0; x < x1; ++x) {
           const std::uint32_t hash =
-              Scramble(static_cast<std::uint32_t>(samples[static_cast<std::size_t>(x)]) * 73856093u ^
-                       static_cast<std::uint32_t>(samples[static_cast<std::size_t>(z)]) * 19349663u);
+              ScrambleBits(static_cast<std::uint32_t>(samples[static_cast<std::size_t>(x)]) * 73856093u ^
+                           static_cast<std::uint32_t>(samples[static_cast<std::size_t>(z)]) * 19349663u);
           triangle(index(x, z, 0), index(x, z + 1, 0), index(x + 1, z + 1, 0), hash);
-          triangle(index(x, z, 0), index(x + 1, z + 1, 0), index(x + 1, z, 1), Scramble(hash));
+          triangle(index(x, z, 0), index(x + 1, z + 1, 0), index(x + 1, z, 1), ScrambleBits(hash));
           for (std::uint32_t i : {index(x, z, 0), index(x + 1, z, 0), index(x, z + 1, 0), index(x + 1, z + 1, 0)}) {
             const Vec3 p = position(i);
             chunk.bounds.min = {std::min(chunk.bounds.min.x, p.x), std::min(chunk.bounds.min.y, p.y),

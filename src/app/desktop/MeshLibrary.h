@@ -31,6 +31,9 @@ constexpr int kMeshKindCount = 7;
 /// (Plane is flat at y = 0 facing +y, Quad flat at z = 0 facing -z, Cylinder, Capsule and Cone stand along y).
 MeshData BuildMesh(engine::MeshKind kind);
 
+/// Mixes the bits of a hash so that inputs differing in one bit land far apart (colour jitter, steady picks).
+std::uint32_t ScrambleBits(std::uint32_t h);
+
 /// A terrain vertex. The colour and normal belong to the one triangle this vertex is the last corner of (GL's
 /// provoking vertex), so the faces shade flat while the corners are shared.
 struct TerrainVertex {

@@ -190,14 +190,7 @@ std::uint32_t Feed(std::uint32_t hash, std::string_view text) {
 }
 constexpr std::uint32_t kHashSeed = 2166136261u;
 /// Spreads FNV's clustered low bits so that names differing in one digit land far apart.
-std::uint32_t Finish(std::uint32_t h) {
-  h ^= h >> 16;
-  h *= 0x85ebca6bu;
-  h ^= h >> 13;
-  h *= 0xc2b2ae35u;
-  h ^= h >> 16;
-  return h;
-}
+std::uint32_t Finish(std::uint32_t h) { return ScrambleBits(h); }
 
 /// The path hash of an object, as HashPath(object.Path()) without building the string.
 std::uint32_t HashObjectPath(const engine::GameObject& object) {
