@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/headless/OptionCursor.h"
 #include "engine/store/SavedData.h"
 
 namespace desktop {
@@ -34,34 +35,11 @@ constexpr ModeName kModes[] = {{"career", "CareerMode"}, {"free", "FreeMode"}, {
 }  // namespace
 
 bool ParseDesktopOptions(int argc, const char* const* argv, DesktopOptions& options, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::optional<std::string> inlineValue;
-    if (arg.rfind("--", 0) == 0)
-      if (auto equals = arg.find('='); equals != std::string::npos) {
-        inlineValue = arg.substr(equals + 1);
-        arg.resize(equals);
-      }
-    auto flag = [&](bool& target) {
-      if (inlineValue) {
-        error = "option " + arg + " takes no value";
-        return false;
-      }
-      target = true;
-      return true;
-    };
-    auto value = [&](std::string& out) {
-      if (inlineValue) {
-        out = *inlineValue;
-        return true;
-      }
-      if (i + 1 >= argc) {
-        error = "option " + arg + " needs a value";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
+  headless::OptionCursor cursor(argc, argv);
+  while (cursor.Next()) {
+    const std::string& arg = cursor.name();
+    auto flag = [&](bool& target) { return cursor.Flag(error) && (target = true); };
+    auto value = [&](std::string& out) { return cursor.Value(out, error); };
     auto whole = [&](long long low, long long high, auto& target) {
       std::string text;
       if (!value(text)) return false;
@@ -171,7 +149,7 @@ bool ParseDesktopOptions(int argc, const char* const* argv, DesktopOptions& opti
       }
       if (ok) options.taps.push_back({text.substr(0, at), static_cast<int>(frame)});
     } else {
-      error = "unknown option '" + std::string(argv[i]) + "'";
+      error = "unknown option '" + arg + "'";
       ok = false;
     }
     if (!ok) return false;

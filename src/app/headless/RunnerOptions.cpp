@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/headless/CommandTable.h"
+#include "app/headless/OptionCursor.h"
 
 namespace headless {
 
@@ -27,32 +28,11 @@ bool ParseSeconds(const std::string& text, double& value) {
 }  // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, RunnerOptions& options, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::optional<std::string> inlineValue;
-    if (arg.rfind("--", 0) == 0) {
-      if (auto equals = arg.find('='); equals != std::string::npos) {
-        inlineValue = arg.substr(equals + 1);
-        arg.resize(equals);
-      }
-    }
-    auto flag = [&]() {
-      if (!inlineValue) return true;
-      error = "option " + arg + " takes no value";
-      return false;
-    };
-    auto value = [&](std::string& out) {
-      if (inlineValue) {
-        out = *inlineValue;
-        return true;
-      }
-      if (i + 1 >= argc) {
-        error = "option " + arg + " needs a value";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
+  OptionCursor cursor(argc, argv);
+  while (cursor.Next()) {
+    const std::string& arg = cursor.name();
+    auto flag = [&] { return cursor.Flag(error); };
+    auto value = [&](std::string& out) { return cursor.Value(out, error); };
     std::string text;
     if (arg == "--help" || arg == "-h") {
       if (!flag()) return false;
