@@ -16,6 +16,7 @@
 #include "game/core/PlayerScript.h"
 #include "game/core/ScoreMove.h"
 #include "game/devtools/DebugObjects.h"
+#include "game/hud/ScreenFade.h"
 #include "game/modes/FreeModeManager.h"
 #include "game/modes/LevelManager.h"
 #include "game/modes/TDMMode.h"
@@ -481,9 +482,10 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   GameObject& carControls = MakeRect(hud, "CarControls", {kStretch, {}, {}}, false);
   MakeButton(carControls, "ExitCarBtn", {kBottomRight, {-140, 150}, {150, 110}}, "Get Out", gm, "OutInCar");
   GameObject& sitInButton =
-      MakeButton(hud, "SitInButton", {kBottomRight, {-320, 200}, {120, 120}}, "Drive", gm, "SitInCar").gameObject();
+      MakeButton(hud, "SitInButton", {kBottomRight, {-140, 460}, {120, 120}}, "Drive", gm, "SitInCar").gameObject();
   sitInButton.SetActive(false);
   GameObject& fadeoutPanel = MakeImage(canvas, "FadeoutPanel", {kStretch, {}, {}}, colors::kDim, false);
+  fadeoutPanel.AddComponent<game::ScreenFade>();
 
   // The mission briefing, shown in career and team matches until OK.
   GameObject& messagePanel = MakeImage(canvas, "MessagePanel", {kCenter, {0, 0}, {760, 380}}, colors::kPanel, false);

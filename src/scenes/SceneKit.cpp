@@ -1,5 +1,7 @@
 #include "scenes/SceneKit.h"
 
+#include <algorithm>
+
 #include "engine/ui/UiBuilder.h"
 
 namespace scenes {
@@ -43,8 +45,16 @@ engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, 
                            engine::Component& target, const std::string& operation, engine::OpArg arg) {
   engine::Button& button = engine::CreateButton(parent, name, ToUiPlace(place), label);
   button.GetComponent<engine::Image>()->color = colors::kButton;
-  if (auto* caption = button.gameObject().FindChild("Label"))
-    caption->GetComponent<engine::Text>()->color = colors::kText;
+  if (auto* caption = button.gameObject().FindChild("Label")) {
+    auto* text = caption->GetComponent<engine::Text>();
+    text->color = colors::kText;
+    // A caption keeps to one line: a long word on a small button gets a smaller font rather than a break.
+    // A glyph of the UI font is about 0.62 of the font size wide on average.
+    if (!label.empty()) {
+      const float fits = (place.size.x - 16) / (0.62f * static_cast<float>(label.size()));
+      text->fontSize = std::max(14, std::min(text->fontSize, static_cast<int>(fits)));
+    }
+  }
   button.onClick.push_back({engine::Ref<engine::Component>(target), operation, std::move(arg)});
   return button;
 }

@@ -18,7 +18,9 @@ TEST(ExampleScriptsTest, EveryExampleRunsToTheEnd) {
   ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
   int ran = 0;
   for (const auto& file : std::filesystem::directory_iterator(folder)) {
-    if (file.path().extension() != ".hunt" || file.path().stem() == "soak") continue;
+    // The soak is a long run of its own; desktop_ scripts take screenshots and run in the window's smoke runs.
+    const std::string stem = file.path().stem().string();
+    if (file.path().extension() != ".hunt" || stem == "soak" || stem.rfind("desktop_", 0) == 0) continue;
     std::ifstream in(file.path());
     std::stringstream text;
     text << in.rdbuf();

@@ -57,6 +57,31 @@ TEST_F(HuntCommandsTest, KillsByPathPayAsTheHooksSay) {
   EXPECT_NE(result.message.find(":6:"), std::string::npos) << result.message;
 }
 
+TEST_F(HuntCommandsTest, SpawnPutsANamedAnimalInFrontOfThePlayer) {
+  auto result = Run("CareerMode", "store set int ActiveLevel 0\n",  // level 0 counts every species
+                    "spawn 0 12 Buck\n"
+                    "animals\n"
+                    "kill Buck\n"
+                    "text expect Canvas/HUD/CareerHud/KilledNoText 1/2\n"
+                    "spawn 99 5\n");
+  EXPECT_EQ(result.exitCode, headless::kExitError);
+  EXPECT_NE(result.message.find("no species 99"), std::string::npos) << result.message;
+  EXPECT_NE(out.str().find("Buck"), std::string::npos) << out.str();
+  // Twelve units ahead of where the player looks, on the ground.
+  const engine::GameObject* buck = engine.FindIncludingInactive("Buck");
+  ASSERT_NE(buck, nullptr);
+  const engine::Vec3 player = game::GameManager::instance->playerInner->transform().position();
+  engine::Vec3 offset = buck->transform().position() - player;
+  offset.y = 0;
+  EXPECT_NEAR(engine::Length(offset), 12.0f, 0.5f);
+}
+
+TEST_F(HuntCommandsTest, ScreenshotsNeedAWindow) {
+  auto result = Run("CareerMode", "", "screenshot shot.png\n");
+  EXPECT_EQ(result.exitCode, headless::kExitError);
+  EXPECT_NE(result.message.find("hunt-desktop"), std::string::npos) << result.message;
+}
+
 TEST_F(HuntCommandsTest, TheCarDrivesAwayAndTheAnimalsAreListed) {
   auto result = Run("FreeMode",
                     "store set float SelectedTime 300\n"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Desktop smoke runs under a virtual display: start a match, render frames, save a screenshot and check that
-# it shows the game. Usage: smoke.sh career|pause HUNT_DESKTOP SCREENSHOT_CHECK OUT_DIR
+# it shows the game. Usage: smoke.sh career|pause|tour HUNT_DESKTOP SCREENSHOT_CHECK OUT_DIR
 set -euo pipefail
 run=$1 game=$2 check=$3 out=$4
+here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 png="$out/$run.png"
 rm -f "$png"
@@ -24,6 +25,18 @@ case "$run" in
       --tap Canvas/MessagePanel/OKBtn@10 --tap Canvas/HUD/PauseBtn@40 --frames 80 --screenshot "$png"
     # The resume button's orange at its left end (its label sits in the middle), the title's text.
     "$check" "$png" --colour 500,300,40,40,217,140,31,60 --text 320,145,640,70
+    ;;
+  tour)
+    # The scripted tour: the herd, a kill with its popups, a grenade, driving, each mode's result panel.
+    (cd "$out" && "${xvfb[@]}" "$game" --memory-store --seed 4 --script "$here/../../automation/desktop_tour.hunt")
+    for shot in animals kill grenade drive team_match team_fight; do
+      "$check" "$out/tour_$shot.png" --min-colours 300 --sky
+    done
+    # The result panels' titles.
+    for shot in career_complete free_timeup; do
+      "$check" "$out/tour_$shot.png" --min-colours 100 --text 320,145,640,70
+    done
+    png="$out/tour_*.png"
     ;;
   *)
     echo "smoke.sh: unknown run '$run'" >&2

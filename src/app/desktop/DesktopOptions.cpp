@@ -86,6 +86,13 @@ bool ParseDesktopOptions(int argc, const char* const* argv, DesktopOptions& opti
       ok = flag(options.fixedStep);
     } else if (arg == "--stats") {
       ok = flag(options.stats);
+    } else if (arg == "--script") {
+      ok = value(text);
+      options.script = text;
+      if (ok && text.empty()) {
+        error = "option --script needs a file name";
+        ok = false;
+      }
     } else if (arg == "--overlay") {
       ok = flag(options.overlay);
     } else if (arg == "--seed") {
@@ -186,6 +193,8 @@ Smoke runs and benchmarks:
   --tap PATH@FRAME       click the middle of the UI object PATH at frame FRAME (repeatable)
   --fixed-step           advance the game 1/60 s per frame, whatever the clock says
   --stats                print frames per second, draw calls and triangles per frame at the end
+  --script FILE          run an automation script (docs/automation.md) in the window, then quit; its
+                         'screenshot FILE' command saves what the window shows
   --overlay              start with the frame-rate overlay shown (F3 toggles it)
 
 Controls: mouse to look (click in the view to capture the pointer, Esc for the pause control), WASD to

@@ -40,6 +40,7 @@ struct DesktopOptions {
   std::vector<ScriptedTap> taps;     // --tap PATH@FRAME
   bool fixedStep = false;            // --fixed-step: 1/60 s per frame whatever the clock says
   bool stats = false;                // --stats: print frame rate, draw calls and triangles at the end
+  std::filesystem::path script;      // --script FILE: run an automation script in the window, then quit
   bool overlay = false;              // --overlay: start with the frame-rate overlay (F3) shown
 
   /// True when any quick-start option is given.

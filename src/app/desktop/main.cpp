@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 
 #include "app/desktop/ClipSynth.h"
 #include "app/desktop/DesktopOptions.h"
@@ -19,6 +21,7 @@
 #include "app/desktop/SdlAudioBackend.h"
 #include "app/desktop/UiRenderer.h"
 #include "app/desktop/WorldRenderer.h"
+#include "app/headless/Automation.h"
 #include "app/headless/RunnerOptions.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/Engine.h"
@@ -94,6 +97,14 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   if (!options.screenshot.empty() && !options.frames) options.frames = kDefaultScreenshotFrames;
+  std::string script;
+  if (!options.script.empty()) {
+    std::ifstream file(options.script, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!file || file.bad()) return Fail("cannot read the script '" + options.script.string() + "'");
+    script = text.str();
+  }
 
   if (!HasDisplay() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "hunt-desktop: no display to open a window on; the game runs without one as hunt-headless "
@@ -187,7 +198,7 @@ int main(int argc, char** argv) {
       int width = options.windowWidth, height = options.windowHeight;
       int windowWidth = width, windowHeight = height;
 
-      engine.renderHook = [&] {
+      auto renderFrame = [&] {
         frameStats = {};
         desktop::RenderQuality quality = desktop::RenderQuality::ForLevel(engine.device().quality.GetQualityLevel());
         std::optional<desktop::FreeCamera> eye;
@@ -198,11 +209,34 @@ int main(int argc, char** argv) {
         if (overlay)
           ui.RenderOverlay(desktop::OverlayLines(engine, meter, width, height, glRenderer), width, height, frameStats);
       };
+      engine.renderHook = renderFrame;
+
+      if (!options.script.empty()) {
+        // A scripted run: the script's frames draw to the window and swap; `screenshot` draws the
+        // current state once more and saves it before the swap.
+        headless::AutomationOptions automationOptions;
+        automationOptions.screenshot = [&](const std::string& file, std::string& why) {
+          renderFrame();
+          return desktop::SavePng(file, desktop::ReadFramebuffer(width, height), why);
+        };
+        engine.renderHook = [&] {
+          renderFrame();
+          SDL_GL_SwapWindow(window);
+          SDL_PumpEvents();
+        };
+        headless::Automation automation(engine, std::cout, automationOptions);
+        headless::RunResult result = automation.RunScript(script, options.script.string());
+        std::cout.flush();
+        if (!result.ok()) {
+          std::cerr << result.message << '\n';
+          exitCode = result.exitCode;
+        }
+      }
 
       auto last = std::chrono::steady_clock::now();
       const auto started = last;
       int frame = 0;
-      bool running = true;
+      bool running = options.script.empty();
       while (running) {
         ++frame;
         for (const desktop::ScriptedTap& tap : options.taps)

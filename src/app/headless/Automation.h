@@ -1,6 +1,7 @@
 #pragma once
 // The automation script interpreter: parses a whole script against the command table, then runs it
 // on an engine, command by command, between frames.
+#include <functional>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,9 @@ struct AutomationOptions {
   double step = 1.0 / 60.0;
   /// When set, each command is written there ("> line") just before it runs.
   std::ostream* echo = nullptr;
+  /// Saves what the window shows now as a PNG; set by a front end that draws (the desktop game). The
+  /// headless runner leaves it empty and the `screenshot` command says so.
+  std::function<bool(const std::string& file, std::string& error)> screenshot = {};
 };
 
 /// The outcome of parsing or running: an exit status and, unless it is kExitOk, the message to show.
@@ -70,6 +74,7 @@ class Automation {
   engine::Engine& engine() { return engine_; }
   std::ostream& out() { return out_; }
   double step() const { return options_.step; }
+  const AutomationOptions& options() const { return options_; }
   void SetStep(double seconds) { options_.step = seconds; }
   /// True once a scene of the build list is active.
   bool sceneStarted() const;

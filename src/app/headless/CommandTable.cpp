@@ -248,6 +248,14 @@ void LogExpect(Automation& a, const Command& c) {
 void DumpScene(Automation& a, const Command& c) { WriteOut(a, c, 0, SceneJson(a.engine())); }
 void DumpStore(Automation& a, const Command& c) { WriteOut(a, c, 0, StoreJson(a.engine().store())); }
 
+void Screenshot(Automation& a, const Command& c) {
+  if (!a.options().screenshot)
+    throw ScriptError("screenshots need a window: run the script with hunt-desktop --script");
+  std::string error;
+  if (!a.options().screenshot(c.Text(0), error)) throw ScriptError(error);
+  a.out() << "screenshot: " << c.Text(0) << '\n';
+}
+
 void Print(Automation& a, const Command& c) { a.out() << (c.Has(0) ? c.Text(0) : std::string()) << '\n'; }
 
 std::vector<CommandEntry> BuildTable() {
@@ -347,6 +355,7 @@ std::vector<CommandEntry> BuildTable() {
        kSetup,
        DumpStore},
       {"print", {Optional(Rest(TextArg("TEXT")))}, "print the text", kSetup, Print},
+      {"screenshot", {TextArg("FILE")}, "save the window as a PNG (hunt-desktop only)", kInScene, Screenshot},
   };
 }
 

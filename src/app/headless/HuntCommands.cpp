@@ -22,6 +22,9 @@
 #include "packages/fps/Npc.h"
 #include "packages/fps/NpcBodyPart.h"
 #include "packages/fps/WeaponSet.h"
+#include "scenes/HuntTemplates.h"
+#include "scenes/HuntWorld.h"
+#include "scenes/content/Content.h"
 
 namespace headless {
 
@@ -171,6 +174,36 @@ std::vector<Quarry> LiveQuarry(engine::Engine& engine) {
   return found;
 }
 
+/// The shipped content, read once for the templates `spawn` builds from.
+std::shared_ptr<const scenes::Content> SpawnContent() {
+  static std::shared_ptr<const scenes::Content> content;
+  if (!content) {
+    auto loaded = std::make_shared<scenes::Content>();
+    std::string error;
+    if (!scenes::LoadContent(scenes::DefaultDataDir(), *loaded, error)) throw ScriptError("spawn: " + error);
+    content = loaded;
+  }
+  return content;
+}
+
+void Spawn(Automation& a, const Command& c) {
+  auto content = SpawnContent();
+  const auto species = c.Int(0);
+  if (species >= static_cast<long long>(content->species.size()))
+    throw ScriptError("spawn: no species " + std::to_string(species) + " (the content has " +
+                      std::to_string(content->species.size()) + ")");
+  engine::PrefabRef prefab = scenes::AnimalTemplate(content, static_cast<int>(species));
+  // In front of the player's view, on the ground, facing the player.
+  GameObject& player = PlayerInner();
+  Vec3 ahead = player.transform().forward();
+  ahead.y = 0;
+  ahead = engine::Length(ahead) > 1e-4f ? engine::Normalize(ahead) : Vec3::Forward();
+  const Vec3 at = scenes::OnGround(a.engine(), player.transform().position() + ahead * c.Float(1));
+  const engine::Quat facing = engine::Quat::LookRotation(ahead * -1.0f);
+  const std::string name = c.Has(2) ? c.Text(2) : content->species[static_cast<std::size_t>(species)].id;
+  a.engine().Construct([&] { a.engine().Instantiate(*prefab, at, facing).SetName(name); });
+}
+
 void Animals(Automation& a, const Command&) {
   for (const Quarry& q : LiveQuarry(a.engine())) {
     Vec3 p = q.object->transform().position();
@@ -288,6 +321,11 @@ const std::vector<CommandEntry>& HuntCommands() {
        "hold the driving controls for SECONDS",
        true,
        CarDrive},
+      {"spawn",
+       {IntArg("SPECIES", 0, 1000), FloatArg("DISTANCE", 0, 1000), Optional(TextArg("NAME"))},
+       "put an animal of SPECIES that far in front of the player, facing it (named NAME)",
+       true,
+       Spawn},
       {"animals", {}, "list the live animals and NPCs with species and state", true, Animals},
       {"animals expect",
        {IntArg("COUNT", 0, 1e6)},
