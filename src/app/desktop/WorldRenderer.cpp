@@ -29,6 +29,18 @@ constexpr float kMinHalfDetailDistance = 50.0f;
 
 // The sun and the ambient light are worked out per vertex (the faces are flat anyway); only the local lights
 // (LOCAL_LIGHTS of them, compiled in so the loop unrolls) are per pixel.
+const char* const kSunAndSky = R"(
+uniform mat4 uViewProjection;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+// Light from the sky (more from above than from the ground) and the sun, on a face of unit normal n.
+vec3 SunAndSky(vec3 n) {
+  return mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * max(dot(n, uToSun), 0.0);
+}
+)";
+
 const char* const kLitVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -37,11 +49,6 @@ in vec4 iRow0;
 in vec4 iRow1;
 in vec4 iRow2;
 in vec4 iColor;
-uniform mat4 uViewProjection;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 out vec3 vWorld;
 out vec4 vColor;
 #if LOCAL_LIGHTS > 0
@@ -62,8 +69,7 @@ void main() {
   gl_Position = uViewProjection * vec4(world, 1.0);
   vec4 albedo = aColor * iColor;
   vWorld = world;
-  vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uSunColor * max(dot(n, uToSun), 0.0);
-  vColor = vec4(albedo.rgb * light, albedo.a);
+  vColor = vec4(albedo.rgb * SunAndSky(n), albedo.a);
 #if LOCAL_LIGHTS > 0
   vAlbedo = albedo.rgb;
   vNormal = n;
@@ -118,11 +124,6 @@ const char* const kTerrainVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 out vec3 vWorld;
 flat out vec4 vColor;
 #if LOCAL_LIGHTS > 0
@@ -132,8 +133,7 @@ flat out vec3 vNormal;
 void main() {
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
   vWorld = aPosition;
-  vec3 light = mix(uGroundAmbient, uSkyAmbient, aNormal.y * 0.5 + 0.5) + uSunColor * max(dot(aNormal, uToSun), 0.0);
-  vColor = vec4(aColor.rgb * light, 1.0);
+  vColor = vec4(aColor.rgb * SunAndSky(aNormal), 1.0);
 #if LOCAL_LIGHTS > 0
   vAlbedo = aColor.rgb;
   vNormal = aNormal;
@@ -276,8 +276,8 @@ bool WorldRenderer::Init(std::string& error) {
       const std::string defines =
           "#define LOCAL_LIGHTS " + std::to_string(lights) + "\n" + (ground ? "#define FLAT_FACES 1\n" : "");
       GlProgram& program = litPrograms_[static_cast<std::size_t>(surface)][static_cast<std::size_t>(lights)];
-      if (!program.Build(label, defines, ground ? kTerrainVertex : kLitVertex, kLitFragment, kLitAttributes, error))
-        return false;
+      const std::string vertex = std::string(kSunAndSky) + (ground ? kTerrainVertex : kLitVertex);
+      if (!program.Build(label, defines, vertex, kLitFragment, kLitAttributes, error)) return false;
       LitUniforms& u = litUniforms_[static_cast<std::size_t>(surface)][static_cast<std::size_t>(lights)];
       u.viewProjection = program.Uniform("uViewProjection");
       u.eye = program.Uniform("uEye");
