@@ -27,7 +27,7 @@ using engine::Vec2;
 constexpr float kWorldTextRange = 200.0f;
 constexpr float kOverlayTextSize = 15.0f;
 
-const char* kVertexShader = R"(#version 330 core
+const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -48,7 +48,7 @@ void main() {
 )";
 
 // Shapes are cut out by their distance in pixels, so edges stay smooth at any size without multisampling.
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
@@ -100,24 +100,6 @@ bool NameHas(const std::string& name, std::string_view word) {
   return std::search(name.begin(), name.end(), word.begin(), word.end(), same) != name.end();
 }
 
-unsigned Compile(GLenum kind, const char* source, std::string& error) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[512] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    std::string line(log);
-    line = line.substr(0, line.find('\n'));
-    error = std::string("UI shader does not compile: ") + line;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 }  // namespace
 
 UiRenderer::UiRenderer() = default;
@@ -129,7 +111,6 @@ UiRenderer::~UiRenderer() {
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ibo_);
   glDeleteVertexArrays(1, &vao_);
-  glDeleteProgram(program_);
 }
 
 std::filesystem::path UiRenderer::FindFont() {
@@ -160,33 +141,10 @@ bool UiRenderer::Init(const std::filesystem::path& fontFile, std::string& error)
   }
   if (!font_.Load(fontFile, error)) return false;
 
-  const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-  if (!vs) return false;
-  const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char log[512] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    std::string line(log);
-    error = "UI shader does not link: " + line.substr(0, line.find('\n'));
-    glDeleteProgram(program_);
-    program_ = 0;
-    return false;
-  }
-  projectionLocation_ = glGetUniformLocation(program_, "uProjection");
-  glUseProgram(program_);
-  glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+  if (!program_.Build("UI", "", kVertexShader, kFragmentShader, {}, error)) return false;
+  projectionLocation_ = program_.Uniform("uProjection");
+  program_.Use();
+  glUniform1i(program_.Uniform("uTexture"), 0);
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -310,7 +268,7 @@ void UiRenderer::Flush(int width, int height, RenderStats& stats) {
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
+  program_.Use();
   const Mat4 projection = Mat4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
   glUniformMatrix4fv(projectionLocation_, 1, GL_FALSE, projection.m);
   glActiveTexture(GL_TEXTURE0);

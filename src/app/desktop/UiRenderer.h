@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/desktop/FontAtlas.h"
+#include "app/desktop/GlProgram.h"
 #include "app/desktop/RenderMath.h"
 #include "app/desktop/RenderStats.h"
 #include "engine/core/Math.h"
@@ -97,7 +98,8 @@ class UiRenderer {
 
   FontAtlas font_;
   bool ready_ = false;
-  unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, fontTexture_ = 0;
+  GlProgram program_;
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, fontTexture_ = 0;
   int projectionLocation_ = -1;
   std::size_t vboBytes_ = 0, indexQuads_ = 0;
   std::vector<Vertex> vertices_;
