@@ -23,6 +23,7 @@ void SceneLink::Load(const std::string& sceneName) { engine().LoadScene(sceneNam
 
 void SceneLink::PlayMode(const std::string& modeName) {
   engine().store().SetString("SelectedMode", modeName);
+  if (modeName == "FreeMode") engine().store().SetFloat("SelectedTime", freeHuntSeconds);
   engine().LoadScene("GamePlay");
 }
 

@@ -16,7 +16,12 @@ class SceneLink : public engine::Component {
 
   /// Loads the named scene.
   void Load(const std::string& sceneName);
-  /// Writes "SelectedMode" and loads "GamePlay", as the mode screen's play button does.
+  /// Length of a free hunt started here: the stand-in menu has no time screen to choose one, and a hunt
+  /// without a length would be over on its first frame.
+  float freeHuntSeconds = 120.0f;
+
+  /// Writes "SelectedMode" (and for "FreeMode" "SelectedTime" = freeHuntSeconds) and loads "GamePlay", as
+  /// the mode and time screens' play buttons do.
   void PlayMode(const std::string& modeName);
   void LoadOnStart();
 
