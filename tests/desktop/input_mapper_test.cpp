@@ -52,6 +52,25 @@ class InputMapperTest : public ::testing::Test {
   std::vector<std::shared_ptr<int>> counters;
 };
 
+TEST_F(InputMapperTest, TheBriefingKeepsThePointerFreeForItsOkButton) {
+  ASSERT_TRUE(engine.LoadSceneNow("GamePlay"));
+  engine.RunFrames(2);
+  ASSERT_TRUE(engine.Find("Canvas/MessagePanel"));
+  ASSERT_GT(engine.time().timeScale, 0.0) << "the game runs behind the briefing";
+  input.MouseButtonChanged(desktop::MouseButton::Left, true, 40, 400);
+  input.MouseButtonChanged(desktop::MouseButton::Left, false, 40, 400);
+  Frame();
+  EXPECT_FALSE(input.captured()) << "a click beside the briefing does not take the pointer away";
+  const engine::Vec2 ok = WindowPoint("Canvas/MessagePanel/OKBtn");
+  input.MouseButtonChanged(desktop::MouseButton::Left, true, ok.x, ok.y);
+  input.MouseButtonChanged(desktop::MouseButton::Left, false, ok.x, ok.y);
+  Frame();
+  EXPECT_FALSE(engine.Find("Canvas/MessagePanel"));
+  Frame();
+  input.MouseButtonChanged(desktop::MouseButton::Left, true, 40, 400);
+  EXPECT_TRUE(input.captured()) << "with the briefing gone the view takes the pointer";
+}
+
 TEST_F(InputMapperTest, KeysPressOnlyTheControlsThatAreShown) {
   ASSERT_EQ(engine.time().timeScale, 1.0);
   const int reload = ClicksOn("Canvas/HUD/Controls/ReloadBtn");

@@ -6,6 +6,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "packages/fps/Crosshair.h"
 
 namespace desktop {
 
@@ -42,7 +43,14 @@ bool InputMapper::PressControl(std::string_view name) {
   return true;
 }
 
-bool InputMapper::InPlay() const { return engine_.activeSceneName() == "GamePlay" && engine_.time().timeScale > 0; }
+bool InputMapper::InPlay() {
+  if (engine_.activeSceneName() != "GamePlay" || engine_.time().timeScale <= 0) return false;
+  // The crosshair knows when the player is on foot with no briefing, pause or result panel open: only
+  // then does the mouse look rather than click.
+  fps::Crosshair* crosshair = crosshair_.Get();
+  if (!crosshair) crosshair_.Reset(crosshair = engine_.FindObjectOfType<fps::Crosshair>());
+  return !crosshair || crosshair->ShouldShow();
+}
 
 void InputMapper::SetCaptured(bool on) {
   if (captured_ == on) return;

@@ -13,6 +13,10 @@ class Button;
 class Camera;
 }  // namespace engine
 
+namespace fps {
+class Crosshair;
+}
+
 namespace desktop {
 
 enum class MouseButton { Left, Right, Middle };
@@ -20,8 +24,8 @@ enum class MouseButton { Left, Right, Middle };
 /// Takes the window's events (window pixels, origin top-left) and feeds the engine's Input before each
 /// frame. Two states: in play with the pointer captured (mouse look, the left button fires, the right
 /// button zooms), or free (the pointer clicks and drags UI widgets, so every on-screen control also works
-/// with the mouse). A click on the 3D view during play captures the pointer; Esc, a paused game or a
-/// scene other than the gameplay scene releases it.
+/// with the mouse). A click on the 3D view during play (on foot, no panel open: when the crosshair shows)
+/// captures the pointer; Esc, a paused game, an open panel, the car or another scene releases it.
 class InputMapper {
  public:
   explicit InputMapper(engine::Engine& engine) : engine_(engine) {}
@@ -48,7 +52,7 @@ class InputMapper {
   bool PressControl(std::string_view name);
 
  private:
-  bool InPlay() const;
+  bool InPlay();
   void SetCaptured(bool on);
   void SetZoom(bool on);
   void QueuePointer(int action, float x, float y);
@@ -62,6 +66,7 @@ class InputMapper {
   int windowHeight_ = 720;
   bool leftPointerDown_ = false;
   engine::Ref<engine::Button> fireButton_;
+  engine::Ref<fps::Crosshair> crosshair_;
   engine::Ref<engine::Camera> zoomed_;
   float zoomedFrom_ = 60;
 };
