@@ -196,6 +196,7 @@ GameObject& MakeCamera(engine::Scene& scene, const std::string& name, GameObject
 GameObject& MakeResultPanel(GameObject& canvas, const std::string& name, const std::string& headline) {
   GameObject& panel = MakeImage(canvas, name, {kStretch, {}, {}}, colors::kDim, false);
   GameObject& card = MakeImage(panel, "Card", {kCenter, {0, 0}, {720, 460}}, colors::kPanel);
+  card.GetComponent<engine::Image>()->sprite = "panel";
   MakeLabel(card, "Title", {kTop, {0, -50}, {640, 70}}, headline, 44);
   return panel;
 }
@@ -453,7 +454,8 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   healthFill.type = engine::Image::Type::Filled;
   auto& coinsText = MakeLabel(hud, "CoinsText", {kTopRight, {-250, -60}, {220, 50}}, "0", 32);
   GameObject& controls = MakeRect(hud, "Controls", {kStretch, {}, {}});
-  MakeButton(controls, "FireBtn", {kBottomRight, {-140, 150}, {150, 150}}, "Fire", weapons, "Fire");
+  auto& fireBtn = MakeButton(controls, "FireBtn", {kBottomRight, {-140, 150}, {150, 150}}, "Fire", weapons, "Fire");
+  fireBtn.GetComponent<engine::Image>()->sprite = "round button";  // the thumb's big round trigger
   MakeButton(controls, "ReloadBtn", {kBottomRight, {-300, 90}, {110, 80}}, "Reload", weapons, "Reload");
   auto& grenadeBtn =
       MakeButton(controls, "GrenadeBtn", {kBottomRight, {-300, 200}, {110, 90}}, "Grenade", weapons, "ThrowGrenade");
@@ -475,6 +477,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   auto& playerScore = MakeLabel(tdmHud, "PlayerScoreText", {kTop, {-130, -40}, {220, 44}}, "0", 34);
   auto& enemyScore = MakeLabel(tdmHud, "EnemyScoreText", {kTop, {130, -40}, {220, 44}}, "0", 34);
   GameObject& revivePanel = MakeImage(canvas, "RevivePanel", {kCenter, {0, 120}, {420, 160}}, colors::kPanel, false);
+  revivePanel.GetComponent<engine::Image>()->sprite = "panel";
   MakeLabel(revivePanel, "Title", {kTop, {0, -35}, {400, 44}}, "Back in", 30);
   tdm.revivePanel = &revivePanel;
   tdm.reviveTimerText = &MakeLabel(revivePanel, "TimerText", {kCenter, {0, -20}, {200, 70}}, "5", 56);
@@ -489,6 +492,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
 
   // The mission briefing, shown in career and team matches until OK.
   GameObject& messagePanel = MakeImage(canvas, "MessagePanel", {kCenter, {0, 0}, {760, 380}}, colors::kPanel, false);
+  messagePanel.GetComponent<engine::Image>()->sprite = "panel";
   auto& messageText = MakeLabel(messagePanel, "MessageText", {kCenter, {0, 50}, {680, 200}}, "", 30);
   MakeButton(messagePanel, "OKBtn", {kCenter, {0, -120}, {240, 70}}, "OK", gm, "OK");
 

@@ -44,7 +44,9 @@ engine::Text& MakeLabel(engine::GameObject& parent, const std::string& name, Pla
 engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, Place place, const std::string& label,
                            engine::Component& target, const std::string& operation, engine::OpArg arg) {
   engine::Button& button = engine::CreateButton(parent, name, ToUiPlace(place), label);
-  button.GetComponent<engine::Image>()->color = colors::kButton;
+  auto& face = *button.GetComponent<engine::Image>();
+  face.color = colors::kButton;
+  face.sprite = "button";  // drawn with rounded corners
   if (auto* caption = button.gameObject().FindChild("Label")) {
     auto* text = caption->GetComponent<engine::Text>();
     text->color = colors::kText;
