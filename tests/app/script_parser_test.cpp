@@ -138,7 +138,7 @@ TEST(CommandTableTest, NamesAreUniqueAndUsageShowsTheShape) {
     return std::string();
   };
   EXPECT_EQ(find("store set int"), "store set int KEY VALUE");
-  EXPECT_EQ(find("call"), "call PATH CLASS OPERATION [ARG]");
+  EXPECT_EQ(find("call"), "call PATH CLASS OPERATION [ARG...]");
   EXPECT_EQ(find("network"), "network none|carrier|wifi");
   EXPECT_EQ(find("print"), "print [TEXT...]");
 }
