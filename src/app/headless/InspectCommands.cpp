@@ -1,6 +1,5 @@
 #include "app/headless/InspectCommands.h"
 
-#include <charconv>
 #include <cmath>
 #include <ostream>
 
@@ -16,12 +15,7 @@ namespace {
 
 using engine::Vec3;
 
-/// The shortest text that reads back to the same float (12.5, not 12.5000000000).
-std::string Short(float value) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
-}
+std::string Short(float value) { return engine::FieldText(value); }
 
 std::string Triple(Vec3 v) { return "(" + Short(v.x) + ", " + Short(v.y) + ", " + Short(v.z) + ")"; }
 

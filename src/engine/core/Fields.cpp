@@ -7,12 +7,15 @@ namespace engine {
 
 namespace {
 
-/// The shortest text that reads back to the same value (a float field prints as 0.35, not 0.3499...).
+/// The shortest text that reads back to the same value (a float field prints as 0.35, not 0.3499...),
+/// in plain decimals for the sizes game values have (100000, not 1e+05).
 template <class F>
 std::string Shortest(F number) {
   if (!std::isfinite(number)) return std::isnan(number) ? "nan" : (number > 0 ? "inf" : "-inf");
-  char buffer[48];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, number);
+  char buffer[400];
+  const bool plain = number == 0 || (std::fabs(number) >= F(1e-6) && std::fabs(number) < F(1e15));
+  auto [end, ec] = plain ? std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed)
+                         : std::to_chars(buffer, buffer + sizeof buffer, number);
   return ec == std::errc() ? std::string(buffer, end) : std::to_string(number);
 }
 
