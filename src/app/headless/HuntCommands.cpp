@@ -359,7 +359,7 @@ const std::vector<CommandEntry>& HuntCommands() {
       {"player grenade", {}, "throw a grenade", true, PlayerGrenade},
       {"kill",
        {TextArg("PATH"), Optional(ChoiceArg("HOW", {"headshot"})), Optional(FloatArg("DISTANCE", 0, 1000))},
-       "kill the animal or NPC at PATH as the player (headshot DISTANCE: through its head, from that far)",
+       "kill the (first live) animal or NPC at PATH as the player (headshot DISTANCE: through its head, from that far)",
        true,
        Kill},
       {"car enter", {}, "get into the selected car", true, CarEnter},
