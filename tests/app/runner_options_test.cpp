@@ -102,7 +102,7 @@ TEST(RunnerOptionsTest, DefaultDataDirFollowsXdgThenHome) {
 TEST(RunnerOptionsTest, UsageListsOptionsAndScriptCommands) {
   std::string usage = UsageText();
   for (const char* word : {"--script FILE", "--frames N", "--data-dir DIR", "--memory-store", "store set int KEY VALUE",
-                           "call PATH CLASS OPERATION [ARG]", "dump scene [FILE]"})
+                           "call PATH CLASS OPERATION [ARG...]", "dump scene [FILE]"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

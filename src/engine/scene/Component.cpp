@@ -10,6 +10,11 @@ const OpTable& Component::Operations() const {
   return empty;
 }
 
+const FieldTable& Component::Fields() const {
+  static const FieldTable empty;
+  return empty;
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 Engine& Component::engine() const { return owner_->engine(); }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Ops.h"
 #include "engine/core/Routine.h"
@@ -28,6 +29,8 @@ class Component : public Trackable {
   virtual std::string_view TypeName() const { return "Component"; }
   /// The class's operation table (buttons, delayed calls, routines by name, automation).
   virtual const OpTable& Operations() const;
+  /// The class's readable fields (automation reads them); empty unless the class declares HG_FIELDS.
+  virtual const FieldTable& Fields() const;
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;

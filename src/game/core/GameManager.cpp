@@ -51,9 +51,22 @@ const engine::OpTable& GameManager::StaticOperations() {
       {"Revive", &GameManager::Revive},
       {"SkipLevel", &GameManager::SkipLevel},
       {"SpawnScore", &GameManager::SpawnScore},
+      {"ScoreFloat", &GameManager::ScoreFloat},
       {"WiatStart", &GameManager::WiatStart},
       {"SitInCar", &GameManager::SitInCar},
       {"OutInCar", &GameManager::OutInCar},
+  });
+  return table;
+}
+
+const engine::FieldTable& GameManager::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<GameManager>({
+      {"totalCoins", &GameManager::totalCoins},
+      {"playersFullHealth", &GameManager::playersFullHealth},
+      {"max", &GameManager::max},
+      {"rawValue", &GameManager::rawValue},
+      {"scaledValue", &GameManager::scaledValue},
+      {"mode", [](const GameManager&) -> engine::FieldValue { return GameManager::mode; }},
   });
   return table;
 }
