@@ -7,10 +7,11 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Routine.h"
+
 namespace engine {
 
 class Component;
-class Routine;
 
 /// The argument an operation is called with (none, int, float or string).
 using OpArg = std::variant<std::monostate, int, float, std::string>;
@@ -25,6 +26,8 @@ struct OpEntry {
   ArgKind kind = ArgKind::None;
   bool routine = false;  // starts a timed routine rather than running at once
   std::function<void(Component&, const OpArg&)> call;
+  /// Routine entries only: starts the routine and returns its id.
+  std::function<RoutineId(Component&)> start = {};
 };
 
 /// Builds an OpEntry from a member function of T; used in a class's operation table.
