@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 
 class Component;
-class Routine;
 
 /// The argument an operation is called with (none, int, float or string).
 using OpArg = std::variant<std::monostate, int, float, std::string>;
@@ -34,6 +34,8 @@ struct OpEntry {
   /// buttons and delayed calls pass one argument at most.
   std::vector<ArgKind> params = {};
   std::function<void(Component&, const std::vector<OpArg>&)> callWith = {};
+  /// Routine entries only: starts the routine and returns its id.
+  std::function<RoutineId(Component&)> start = {};
 
   bool TakesSeveral() const { return !params.empty(); }
 };

@@ -17,8 +17,6 @@ class Transform;
 class Collider;
 class Collider2D;
 
-using RoutineId = long long;
-
 /// Base of every component. Lifecycle: Awake (at creation, or on first activation for inactive
 /// objects), OnEnable, Start (once, before the first Update, on the frame after creation), FixedUpdate,
 /// Update, LateUpdate, OnDisable, OnDestroy.
@@ -93,6 +91,9 @@ class Component : public Trackable {
 template <class T>
 Op<T>::Op(const char* name, Routine (T::*member)())
     : entry{name, ArgKind::None, true,
-            [member](Component& c, const OpArg&) { c.StartCoroutine((static_cast<T&>(c).*member)()); }} {}
+            [member](Component& c, const OpArg&) { c.StartCoroutine((static_cast<T&>(c).*member)()); },
+            {},
+            {},
+            [member](Component& c) { return c.StartCoroutine((static_cast<T&>(c).*member)()); }} {}
 
 }  // namespace engine
