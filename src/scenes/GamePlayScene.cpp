@@ -1,5 +1,7 @@
 #include "scenes/GamePlayScene.h"
 
+#include <initializer_list>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -124,6 +126,15 @@ const HeldGun& HeldGunFor(const std::string& name) {
   for (const HeldGun& gun : HeldGuns())
     if (name == gun.name) return gun;
   return HeldGuns().front();
+}
+
+/// The controller of the mode "SelectedMode" names, or null when it names none. The one place the mode's
+/// name is matched: from here on the match asks the controller.
+game::MatchMode* SelectedMode(engine::Engine& engine, std::initializer_list<game::MatchMode*> controllers) {
+  const std::string name = engine.store().GetString("SelectedMode");
+  for (game::MatchMode* controller : controllers)
+    if (controller->ModeName() == name) return controller;
+  return nullptr;
 }
 
 /// The career level being played is one of the night hunts.
@@ -557,6 +568,9 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
       if (engine::AudioSource* source = click.Get(); source && source->IsActiveAndEnabled()) source->Play();
     });
 
+  gm.modes = {&career, &free, &tdm};
+  gm.liveMode = SelectedMode(engine, {&career, &free, &tdm});
+  gm.levelCount = static_cast<int>(content->levels.size());
   if (NightLevel(engine, *content))
     ApplyNightLook(sunLight, settings, {&playerCam, &completeCam, &carCamera, &secondCamera});
 

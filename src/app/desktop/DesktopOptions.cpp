@@ -7,6 +7,7 @@
 
 #include "app/common/OptionCursor.h"
 #include "engine/store/SavedData.h"
+#include "game/core/StoredKeys.h"
 
 namespace desktop {
 
@@ -206,16 +207,16 @@ F6 switches the scene's debug objects, F11 fullscreen.
 
 void WriteQuickStart(const DesktopOptions& options, engine::SavedData& store) {
   if (!options.mode) return;
-  store.SetString("SelectedMode", *options.mode);
-  if (options.level) store.SetInt("ActiveLevel", *options.level - 1);
+  store.SetString(game::keys::SelectedMode, *options.mode);
+  if (options.level) store.SetInt(game::keys::ActiveLevel, *options.level - 1);
   // The menu's time screen always writes a length before a free hunt; without one the hunt would be over
   // on its first frame.
   if (options.timeSeconds)
-    store.SetFloat("SelectedTime", *options.timeSeconds);
+    store.SetFloat(game::keys::SelectedTime, *options.timeSeconds);
   else if (*options.mode == "FreeMode")
-    store.SetFloat("SelectedTime", kDefaultFreeHuntSeconds);
-  if (options.weapon) store.SetInt("SelectedWeapon", *options.weapon);
-  if (options.car) store.SetInt("SelectedCar", *options.car);
+    store.SetFloat(game::keys::SelectedTime, kDefaultFreeHuntSeconds);
+  if (options.weapon) store.SetInt(game::keys::SelectedWeapon, *options.weapon);
+  if (options.car) store.SetInt(game::keys::SelectedCar, *options.car);
 }
 
 }  // namespace desktop

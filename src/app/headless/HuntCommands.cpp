@@ -12,9 +12,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/world/Terrain.h"
 #include "game/core/GameManager.h"
-#include "game/modes/FreeModeManager.h"
-#include "game/modes/LevelManager.h"
-#include "game/modes/TDMMode.h"
+#include "game/core/StoredKeys.h"
 #include "packages/common/Damage.h"
 #include "packages/creature/Animal.h"
 #include "packages/creature/AnimalAI.h"
@@ -202,7 +200,7 @@ std::vector<Quarry> LiveQuarry(engine::Engine& engine) {
   return found;
 }
 
-/// The shipped content, read once for the templates `spawn` builds from.
+/// The shipped content, read once: the templates `spawn` builds from, the levels the soak plays.
 std::shared_ptr<const scenes::Content> SpawnContent() {
   static std::shared_ptr<const scenes::Content> content;
   if (!content) {
@@ -283,11 +281,9 @@ std::string Result(GameManager& gm) {
   return {};
 }
 
-int Kills() {
-  if (auto* career = game::LevelManager::instance.Get()) return career->noOfKilledEnemies;
-  if (auto* free = game::FreeModeManager::instance.Get()) return free->noOfKilledEnemies;
-  if (auto* tdm = game::TDMMode::instance.Get()) return tdm->player_friendsScore;
-  return 0;
+int Kills(const GameManager& gm) {
+  const game::MatchMode* live = gm.LiveMode();
+  return live ? live->Figures().kills : 0;
 }
 
 /// The soak: the bot plays the modes in turn, each match from its briefing to its result panel or to
@@ -297,13 +293,14 @@ void BotMatches(Automation& a, const Command& c) {
   engine::Engine& engine = a.engine();
   long long count = c.Int(0);
   double limit = c.Float(1);
+  const auto levels = static_cast<long long>(SpawnContent()->levels.size());
   int finished = 0;
   for (long long i = 0; i < count; ++i) {
     std::string mode = kModes[i % 3];
-    engine.store().SetString("SelectedMode", mode);
-    engine.store().SetInt("ActiveLevel", static_cast<int>((i / 3) % 15));
-    engine.store().SetFloat("SelectedTime", static_cast<float>(limit * 0.8));
-    engine.store().SetInt("NoOfGrenades", 0);
+    engine.store().SetString(game::keys::SelectedMode, mode);
+    engine.store().SetInt(game::keys::ActiveLevel, static_cast<int>((i / 3) % levels));
+    engine.store().SetFloat(game::keys::SelectedTime, static_cast<float>(limit * 0.8));
+    engine.store().SetInt(game::keys::NoOfGrenades, 0);
     if (!engine.LoadSceneNow("GamePlay")) throw ScriptError("cannot load GamePlay");
     engine.Frame(a.step());
     GameManager& gm = Match();
@@ -322,7 +319,7 @@ void BotMatches(Automation& a, const Command& c) {
     if (!result.empty()) ++finished;
     char line[160];
     std::snprintf(line, sizeof line, "match %lld %s: %s after %.1f s, %d kills, %d shots\n", i + 1, mode.c_str(),
-                  result.empty() ? "time limit" : result.c_str(), engine.time().time - start, Kills(), bot.shotsFired);
+                  result.empty() ? "time limit" : result.c_str(), engine.time().time - start, Kills(gm), bot.shotsFired);
     a.out() << line;
   }
   a.out() << "matches: " << count << ", reached a result panel: " << finished << "\n";

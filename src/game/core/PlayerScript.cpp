@@ -4,8 +4,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/modes/FreeModeManager.h"
-#include "game/modes/TDMMode.h"
+#include "game/core/MatchMode.h"
 #include "packages/fps/FPSLook.h"
 #include "packages/fps/FPSMovement.h"
 #include "packages/fps/FPSPlayer.h"
@@ -79,17 +78,12 @@ engine::Routine PlayerScript::WeaponFinderDelay() {
 }
 
 void PlayerScript::PlayerDiedFunc() {
-  const std::string& mode = GameManager::mode;
-  if (mode == "CareerMode") {
-    engine().log().Info("Player Died CareerMode");
-    if (auto* gm = GameManager::instance.Get()) gm->LevelFailChechFunc();
-  } else if (mode == "FreeMode") {
-    engine().log().Info("Player Died FreeMode");
-    if (auto* free = FreeModeManager::instance.Get()) free->PlayerDied();
-  } else if (mode == "TDMMode") {
-    engine().log().Info("Player Died TDMMode");
-    if (auto* tdm = TDMMode::instance.Get()) tdm->PlayerDied();
-  }
+  // With no mode running the player just stays dead.
+  auto* gm = GameManager::instance.Get();
+  MatchMode* live = gm ? gm->LiveMode() : nullptr;
+  if (!live) return;
+  engine().log().Info("Player Died " + std::string(live->ModeName()));
+  live->PlayerDied();
 }
 
 void PlayerScript::RemainingGrenades() {

@@ -1,6 +1,7 @@
 #include "game/frontend/SceneLink.h"
 
 #include "engine/scene/Engine.h"
+#include "game/core/StoredKeys.h"
 
 namespace game {
 
@@ -22,8 +23,8 @@ void SceneLink::LoadOnStart() { engine().LoadScene(sceneOnStart); }
 void SceneLink::Load(const std::string& sceneName) { engine().LoadScene(sceneName); }
 
 void SceneLink::PlayMode(const std::string& modeName) {
-  engine().store().SetString("SelectedMode", modeName);
-  if (modeName == "FreeMode") engine().store().SetFloat("SelectedTime", freeHuntSeconds);
+  engine().store().SetString(keys::SelectedMode, modeName);
+  if (modeName == "FreeMode") engine().store().SetFloat(keys::SelectedTime, freeHuntSeconds);
   engine().LoadScene("GamePlay");
 }
 
