@@ -319,7 +319,8 @@ void BotMatches(Automation& a, const Command& c) {
     if (!result.empty()) ++finished;
     char line[160];
     std::snprintf(line, sizeof line, "match %lld %s: %s after %.1f s, %d kills, %d shots\n", i + 1, mode.c_str(),
-                  result.empty() ? "time limit" : result.c_str(), engine.time().time - start, Kills(gm), bot.shotsFired);
+                  result.empty() ? "time limit" : result.c_str(), engine.time().time - start, Kills(gm),
+                  bot.shotsFired);
     a.out() << line;
   }
   a.out() << "matches: " << count << ", reached a result panel: " << finished << "\n";
