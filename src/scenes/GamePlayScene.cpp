@@ -1,7 +1,5 @@
 #include "scenes/GamePlayScene.h"
 
-#include <initializer_list>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -130,10 +128,10 @@ const HeldGun& HeldGunFor(const std::string& name) {
 
 /// The controller of the mode "SelectedMode" names, or null when it names none. The one place the mode's
 /// name is matched: from here on the match asks the controller.
-game::MatchMode* SelectedMode(engine::Engine& engine, std::initializer_list<game::MatchMode*> controllers) {
+game::MatchMode* SelectedMode(engine::Engine& engine, const std::vector<engine::Ref<game::MatchMode>>& controllers) {
   const std::string name = engine.store().GetString("SelectedMode");
-  for (game::MatchMode* controller : controllers)
-    if (controller->ModeName() == name) return controller;
+  for (const auto& controller : controllers)
+    if (controller && controller->ModeName() == name) return controller.Get();
   return nullptr;
 }
 
@@ -569,7 +567,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
     });
 
   gm.modes = {&career, &free, &tdm};
-  gm.liveMode = SelectedMode(engine, {&career, &free, &tdm});
+  gm.liveMode = SelectedMode(engine, gm.modes);
   gm.levelCount = static_cast<int>(content->levels.size());
   if (NightLevel(engine, *content))
     ApplyNightLook(sunLight, settings, {&playerCam, &completeCam, &carCamera, &secondCamera});
