@@ -732,6 +732,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   // The match controller, created before the HUD so the buttons can bind to it; its Awake runs once the
   // whole scene is built.
   auto& gm = scene.CreateObject("GameManager").AddComponent<GameManager>();
+  gm.careerLevels = static_cast<int>(content->levels.size());
   GameObject& canvas = MakeCanvas(scene, "Canvas");
   const HudParts hud = BuildHud(canvas, gm, player, modes);
   const ResultPanels panels = BuildResultPanels(canvas, gm);

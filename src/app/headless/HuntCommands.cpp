@@ -301,7 +301,7 @@ void BotMatches(Automation& a, const Command& c) {
   for (long long i = 0; i < count; ++i) {
     std::string mode = kModes[i % 3];
     engine.store().SetString("SelectedMode", mode);
-    engine.store().SetInt("ActiveLevel", static_cast<int>((i / 3) % 15));
+    engine.store().SetInt("ActiveLevel", static_cast<int>((i / 3) % scenes::Content::kCareerLevels));
     engine.store().SetFloat("SelectedTime", static_cast<float>(limit * 0.8));
     engine.store().SetInt("NoOfGrenades", 0);
     if (!engine.LoadSceneNow("GamePlay")) throw ScriptError("cannot load GamePlay");

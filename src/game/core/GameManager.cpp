@@ -219,7 +219,7 @@ void GameManager::RetryBtnFunc() { engine().LoadScene(engine().activeSceneName()
 void GameManager::NextBtnFunc() {
   auto& store = engine().store();
   int level = store.GetInt("ActiveLevel");
-  store.SetInt("ActiveLevel", level > 13 ? 1 : level + 1);
+  store.SetInt("ActiveLevel", level > careerLevels - 2 ? 1 : level + 1);
   engine().LoadScene("GamePlay");
 }
 
@@ -254,7 +254,8 @@ void GameManager::ShowLevelComplete() {
   Show(careerMode_completePanel, true);
   auto& store = engine().store();
   int unlocked = store.GetInt("UnlockedLevel");
-  if (unlocked <= 14 && store.GetInt("ActiveLevel") <= 14) store.SetInt("UnlockedLevel", unlocked + 1);
+  const int last = careerLevels - 1;
+  if (unlocked <= last && store.GetInt("ActiveLevel") <= last) store.SetInt("UnlockedLevel", unlocked + 1);
 }
 
 void GameManager::LevelFailChechFunc() {

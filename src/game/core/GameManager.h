@@ -42,6 +42,8 @@ class GameManager : public engine::Component {
   float rawValue = 0;
   float scaledValue = 0;
   int totalCoins = 0;
+  /// How many career levels the content holds; set by the scene builder.
+  int careerLevels = 0;
 
   // Scene fields: set by the scene builder before Awake.
   Label coinsText;
