@@ -10,11 +10,11 @@
 #include "app/headless/Automation.h"
 #include "app/headless/CommandArgs.h"
 #include "app/headless/HuntCommands.h"
-#include "app/headless/JsonWriter.h"
 #include "app/headless/SceneDump.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "platform/json/Json.h"
 
 namespace headless {
 
@@ -30,7 +30,7 @@ constexpr double kFloatMax = std::numeric_limits<float>::max();
 // ---------------------------------------------------------------------------------------------------
 // Helpers shared by the commands
 // ---------------------------------------------------------------------------------------------------
-std::string Quoted(const std::string& text) { return JsonWriter::Quote(text); }
+std::string Quoted(const std::string& text) { return platform::QuoteJson(text); }
 
 /// Floats compare within the tolerance given in the script, else within 1e-5 (relative above 1), which
 /// absorbs the float rounding of stored and displayed values but nothing a game rule would change.
@@ -51,7 +51,7 @@ std::optional<SavedEntry> FindEntry(const engine::SavedData& store, const std::s
 std::string Describe(const SavedEntry& entry) {
   switch (entry.type) {
     case SavedType::Int: return "int " + std::to_string(entry.intValue);
-    case SavedType::Float: return "float " + JsonWriter::Number(entry.floatValue);
+    case SavedType::Float: return "float " + platform::JsonNumber(entry.floatValue);
     case SavedType::String: return "string " + Quoted(entry.stringValue);
   }
   return "?";
@@ -231,11 +231,11 @@ void ActiveSelfPrint(Automation& a, const Command& c) {
 void ActiveSelfExpect(Automation& a, const Command& c) { ExpectBool(a.FindObject(c.Text(0)).activeSelf(), c.Bool(1)); }
 
 void FillPrint(Automation& a, const Command& c) {
-  a.out() << c.Text(0) << " fill: " << JsonWriter::Number(FindImage(a, c.Text(0)).fillAmount()) << '\n';
+  a.out() << c.Text(0) << " fill: " << platform::JsonNumber(FindImage(a, c.Text(0)).fillAmount()) << '\n';
 }
 void FillExpect(Automation& a, const Command& c) {
   float actual = FindImage(a, c.Text(0)).fillAmount();
-  if (!Near(actual, c.Float(1), c, 2)) throw ExpectationFailed{FormatNumber(c.Float(1)), JsonWriter::Number(actual)};
+  if (!Near(actual, c.Float(1), c, 2)) throw ExpectationFailed{FormatNumber(c.Float(1)), platform::JsonNumber(actual)};
 }
 
 void LogExpect(Automation& a, const Command& c) {
