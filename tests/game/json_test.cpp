@@ -140,7 +140,8 @@ TEST(JsonTest, InvalidDocumentsSayWhereAndWhy) {
       {"[1 2]", 1, 4, "expected ']'"},
       {"{a: 1}", 1, 2, "expected string literal"},
       {"{\"a\": 1, \"a\": 2}", 1, 10, "duplicate key \"a\""},
-      {"{\"x\": {\"a\": 1}, \"b\\\"\": 2, \"b\\\"\": 3}", 1, 27, "duplicate key \"b\\\"\""},  // escaped quote in the key
+      {"{\"x\": {\"a\": 1}, \"b\\\"\": 2, \"b\\\"\": 3}", 1, 27,
+       "duplicate key \"b\\\"\""},  // escaped quote in the key
       {"\"\\x\"", 1, 3, "forbidden character after backslash"},
       {"\"\\u12G4\"", 1, 6, "followed by 4 hex digits"},
       {"\"\\u12", 1, 6, "followed by 4 hex digits"},
@@ -269,7 +270,7 @@ TEST(JsonTest, QuoteEscapesWhatJsonRequires) {
       {"back\\slash", R"("back\\slash")"},
       {"two\nlines\ttab\r", R"("two\nlines\ttab\r")"},
       {std::string("nul\0bell\a", 9), R"("nul\u0000bell\u0007")"},
-      {"\x1f\x7f", "\"\\u001f\x7f\""},                             // DEL needs no escape
+      {"\x1f\x7f", "\"\\u001f\x7f\""},                               // DEL needs no escape
       {"caf\xc3\xa9 \xe2\x9c\x93", "\"caf\xc3\xa9 \xe2\x9c\x93\""},  // UTF-8 passes through
       {"bad \xff byte", "\"bad \xef\xbf\xbd byte\""},                // not UTF-8: the replacement character
       {"", R"("")"},

@@ -19,7 +19,8 @@ JsonValue ObjectJson(const engine::GameObject& object) {
   json.Insert("activeSelf", JsonValue::MakeBool(object.activeSelf()));
   json.Insert("activeInHierarchy", JsonValue::MakeBool(object.activeInHierarchy()));
   JsonValue components = JsonValue::MakeArray();
-  for (const auto& component : object.components()) components.Append(JsonValue::MakeString(std::string(component->TypeName())));
+  for (const auto& component : object.components())
+    components.Append(JsonValue::MakeString(std::string(component->TypeName())));
   json.Insert("components", std::move(components));
   if (const auto* text = object.GetComponent<engine::Text>()) json.Insert("text", JsonValue::MakeString(text->text));
   if (const auto* image = object.GetComponent<engine::Image>())

@@ -5,6 +5,7 @@
 //
 // Positions: the map is centred on the origin. A point's x and z are map coordinates and its y is the height
 // above the ground there (the builder drops points onto the terrain), so 0 means "standing on the ground".
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -302,6 +303,26 @@ struct Content {
   static constexpr int kCareerLevels = 15;
   static constexpr int kCars = 5;
   static constexpr int kMinSpecies = 5;
+
+  // The longest lists the files may hold (docs/content.md lists them with the number ranges). Far above what
+  // the game ships, they keep a broken or hostile file from making the start-up or a frame arbitrarily slow.
+  static constexpr std::size_t kMaxSpecies = 64;
+  static constexpr std::size_t kMaxHills = 64;
+  static constexpr std::size_t kMaxLakes = 16;
+  /// Level-fail volumes, and edge climb pairs.
+  static constexpr std::size_t kMaxVolumes = 64;
+  static constexpr std::size_t kMaxContentGroups = 64;
+  /// Props in one content group.
+  static constexpr std::size_t kMaxProps = 256;
+  /// Points in one spawn list (a level's spawn group, each of the modes' spawn lists).
+  static constexpr std::size_t kMaxSpawnPoints = 64;
+  /// Species numbers in one of the modes' lists.
+  static constexpr std::size_t kMaxSpeciesList = 64;
+  /// One gun per slot, 1..9.
+  static constexpr std::size_t kMaxGuns = 9;
+  static constexpr std::size_t kMaxPickups = 64;
+  /// Trees, and rocks, scattered over the map.
+  static constexpr int kMaxScatter = 5000;
 
   /// The species with that number, or null.
   const SpeciesInfo* FindSpecies(int number) const;
