@@ -40,6 +40,11 @@ void MemorySavedData::SetString(std::string_view key, std::string_view value) {
 
 bool MemorySavedData::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+void MemorySavedData::DeleteKey(std::string_view key) {
+  if (frozen_) return;
+  if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+}
+
 void MemorySavedData::Put(std::string_view key, Value value) {
   auto it = values_.find(key);
   if (it == values_.end())

@@ -19,7 +19,7 @@ struct SavedEntry {
   std::string stringValue;
 };
 
-/// The store's seven operations. A key holds one value type; a read with another type gives the
+/// The store's eight operations. A key holds one value type; a read with another type gives the
 /// reader's default. Keys are case-sensitive.
 class SavedData {
  public:
@@ -32,6 +32,8 @@ class SavedData {
   virtual void SetFloat(std::string_view key, float value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual bool HasKey(std::string_view key) const = 0;
+  /// Removes the key and its value (nothing when it is not stored, or while frozen).
+  virtual void DeleteKey(std::string_view key) = 0;
 
   /// Every key, sorted by name (for the automation dump and tests).
   virtual std::vector<SavedEntry> Entries() const = 0;

@@ -172,6 +172,21 @@ void SqliteSavedData::SetInt(std::string_view key, std::int32_t value) { Write(k
 void SqliteSavedData::SetFloat(std::string_view key, float value) { Write(key, value); }
 void SqliteSavedData::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
 
+void SqliteSavedData::DeleteKey(std::string_view key) {
+  if (frozen_ || !cache_.HasKey(key)) return;
+  cache_.DeleteKey(key);
+  // Deletes are rare (scripts and tests), so the statement is prepared each time.
+  sqlite3_stmt* remove = nullptr;
+  int result = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove, nullptr);
+  if (result == SQLITE_OK) {
+    sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    result = sqlite3_step(remove);
+  }
+  sqlite3_finalize(remove);
+  if (result != SQLITE_DONE)
+    log_.Error("saved data: deleting '" + std::string(key) + "' from " + path_.string() + " failed: " + sqlite3_errmsg(db_));
+}
+
 void SqliteSavedData::Write(std::string_view key, const MemorySavedData::Value& value) {
   if (frozen_) return;
   // The cache changes even if the disk write fails, so the running game stays consistent.

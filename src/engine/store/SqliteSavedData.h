@@ -34,6 +34,7 @@ class SqliteSavedData : public SavedData {
   void SetFloat(std::string_view key, float value) override;
   void SetString(std::string_view key, std::string_view value) override;
   bool HasKey(std::string_view key) const override;
+  void DeleteKey(std::string_view key) override;
   std::vector<SavedEntry> Entries() const override;
 
   const std::filesystem::path& path() const { return path_; }
