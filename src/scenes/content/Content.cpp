@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "scenes/content/ContentReader.h"
@@ -135,21 +136,16 @@ void ForEachObject(ObjectFields& parent, std::string_view key, std::size_t minIt
   }
 }
 
+/// Where the files come from: reads the file `name` ("map.json") into `json`, recording problems in `reader`.
+using FileSource = std::function<void(const std::string& name, ContentReader& reader, JsonValue& json)>;
+
 /// A content file's reading: the file's reader and its top-level object.
 struct File {
-  File(const std::filesystem::path& dataDir, const std::string& name)
-      : reader(DisplayName(dataDir, name)), root(reader, Load(dataDir / name), "") {}
+  File(const std::string& folderName, const std::string& name, const FileSource& source)
+      : reader(folderName.empty() ? name : folderName + "/" + name), root(reader, Load(name, source), "") {}
 
-  /// "data/levels.json": the folder's own name and the file, however the folder was given.
-  static std::string DisplayName(const std::filesystem::path& dataDir, const std::string& name) {
-    std::filesystem::path folder = dataDir.lexically_normal();
-    if (folder.filename().empty()) folder = folder.parent_path();
-    std::filesystem::path last = folder.filename();
-    return last.empty() ? name : (last / name).generic_string();
-  }
-
-  const JsonValue& Load(const std::filesystem::path& path) {
-    reader.Load(path, json);
+  const JsonValue& Load(const std::string& name, const FileSource& source) {
+    source(name, reader, json);
     return json;
   }
 
@@ -157,6 +153,13 @@ struct File {
   JsonValue json;
   ObjectFields root;
 };
+
+/// "data": the folder's own name, however it was given ("data/", "./data", "/opt/game/data").
+std::string FolderName(const std::filesystem::path& dataDir) {
+  std::filesystem::path folder = dataDir.lexically_normal();
+  if (folder.filename().empty()) folder = folder.parent_path();
+  return folder.filename().generic_string();
+}
 
 // ---- species.json ----
 
@@ -570,8 +573,9 @@ void ReadWeapons(ObjectFields& root, const MapInfo& map, Content& content) {
 
 /// Opens one file, lets `read` take its fields, then checks nothing was left unread.
 template <typename Read>
-bool ReadFile(const std::filesystem::path& dataDir, const std::string& name, std::string& error, Read read) {
-  File file(dataDir, name);
+bool ReadFile(const std::string& folderName, const FileSource& source, const std::string& name, std::string& error,
+              Read read) {
+  File file(folderName, name, source);
   if (file.reader.ok()) read(file.root);
   file.root.Finish();
   if (file.reader.ok()) return true;
@@ -579,27 +583,50 @@ bool ReadFile(const std::filesystem::path& dataDir, const std::string& name, std
   return false;
 }
 
-}  // namespace
-
-bool LoadContent(const std::filesystem::path& dataDir, Content& out, std::string& error) {
+bool LoadFrom(const std::string& folderName, const FileSource& source, Content& out, std::string& error) {
   Content content;
+  auto file = [&](const std::string& name, auto read) { return ReadFile(folderName, source, name, error, read); };
   // Order matters: levels and modes refer to species and the map.
-  bool ok =
-      ReadFile(dataDir, "species.json", error, [&](ObjectFields& root) { ReadSpecies(root, content.species); }) &&
-      ReadFile(dataDir, "map.json", error, [&](ObjectFields& root) { ReadMap(root, content.map); }) &&
-      ReadFile(dataDir, "levels.json", error, [&](ObjectFields& root) { ReadLevels(root, content); }) &&
-      ReadFile(dataDir, "modes.json", error,
-               [&](ObjectFields& root) {
-                 ReadCareer(root.Object("career"), content.career);
-                 ReadFreeMode(root.Object("free"), content, content.freeMode);
-                 ReadTeamMatch(root.Object("teamMatch"), content, content.teamMatch);
-               }) &&
-      ReadFile(dataDir, "cars.json", error, [&](ObjectFields& root) { ReadCars(root, content.map, content.cars); }) &&
-      ReadFile(dataDir, "weapons.json", error, [&](ObjectFields& root) { ReadWeapons(root, content.map, content); });
+  bool ok = file("species.json", [&](ObjectFields& root) { ReadSpecies(root, content.species); }) &&
+            file("map.json", [&](ObjectFields& root) { ReadMap(root, content.map); }) &&
+            file("levels.json", [&](ObjectFields& root) { ReadLevels(root, content); }) &&
+            file("modes.json",
+                 [&](ObjectFields& root) {
+                   ReadCareer(root.Object("career"), content.career);
+                   ReadFreeMode(root.Object("free"), content, content.freeMode);
+                   ReadTeamMatch(root.Object("teamMatch"), content, content.teamMatch);
+                 }) &&
+            file("cars.json", [&](ObjectFields& root) { ReadCars(root, content.map, content.cars); }) &&
+            file("weapons.json", [&](ObjectFields& root) { ReadWeapons(root, content.map, content); });
   if (!ok) return false;
   out = std::move(content);
   error.clear();
   return true;
+}
+
+}  // namespace
+
+const char* const Content::kFiles[] = {"species.json", "map.json",  "levels.json",
+                                       "modes.json",   "cars.json", "weapons.json"};
+
+bool LoadContent(const std::filesystem::path& dataDir, Content& out, std::string& error) {
+  return LoadFrom(
+      FolderName(dataDir),
+      [&](const std::string& name, ContentReader& reader, JsonValue& json) { reader.Load(dataDir / name, json); }, out,
+      error);
+}
+
+bool LoadContentTexts(const std::map<std::string, std::string>& files, Content& out, std::string& error) {
+  return LoadFrom(
+      "data",
+      [&](const std::string& name, ContentReader& reader, JsonValue& json) {
+        auto found = files.find(name);
+        if (found == files.end())
+          reader.Fail("", "cannot open the file");
+        else
+          reader.LoadText(found->second, json);
+      },
+      out, error);
 }
 
 }  // namespace scenes

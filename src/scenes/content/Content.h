@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,9 @@ struct Content {
   std::vector<PickupInfo> pickups;
   MapInfo map;
 
+  /// The files of a content folder, in the order they are read.
+  static const char* const kFiles[6];
+
   static constexpr int kCareerLevels = 15;
   static constexpr int kCars = 5;
   static constexpr int kMinSpecies = 5;
@@ -334,6 +338,10 @@ struct Content {
 /// On the first problem returns false with one message naming the file, the entry and the problem, e.g.
 /// "data/levels.json: levels[3].spawnPoints: empty spawn group"; `out` is then left as it was.
 bool LoadContent(const std::filesystem::path& dataDir, Content& out, std::string& error);
+
+/// The same checks on the files' texts already in memory, by file name ("map.json"): messages name them
+/// "data/<name>", and a name missing from `files` is a missing file.
+bool LoadContentTexts(const std::map<std::string, std::string>& files, Content& out, std::string& error);
 
 /// Where the content lives: $HG_DATA_DIR when set, else the source tree's data folder this was built from,
 /// else "data" under the working directory.
