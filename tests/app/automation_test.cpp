@@ -163,6 +163,20 @@ TEST_F(AutomationTest, EveryBadLineIsListed) {
   EXPECT_EQ(out.str(), "");
 }
 
+TEST_F(AutomationTest, AScriptOverTheSizeLimitIsRefusedUnread) {
+  constexpr std::size_t kMax = Automation::kMaxScriptBytes;
+  std::string atLimit = "store set int Coins 5\n#";
+  atLimit.resize(kMax, 'x');  // the rest is one long comment
+  EXPECT_TRUE(Run(atLimit).ok());
+  EXPECT_EQ(engine.store().GetInt("Coins"), 5);
+
+  RunResult result = Run("store set int Coins 6\n#" + std::string(kMax, 'x'));
+  EXPECT_EQ(result.exitCode, headless::kExitError);
+  EXPECT_EQ(result.message, "t.hunt: " + std::to_string(kMax + 23) + " bytes, more than the " + std::to_string(kMax) +
+                                " a script may hold");
+  EXPECT_EQ(engine.store().GetInt("Coins"), 5);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Run-time errors
 // ---------------------------------------------------------------------------------------------------
