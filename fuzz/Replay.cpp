@@ -1,5 +1,6 @@
-// Runs saved inputs through a fuzz target without libFuzzer: each file once to warm up, then again until a
-// few milliseconds have passed, and prints how many ran and which was slowest, in seconds and per megabyte.
+// Runs saved inputs through a fuzz target without libFuzzer: each file once to warm up, then in three rounds
+// of a few milliseconds (the fastest round counts), and prints how many ran and which was slowest, in seconds and per
+// megabyte.
 //   json_replay build-fuzz/corpus/json some-crash-file
 #include <algorithm>
 #include <chrono>
@@ -66,16 +67,23 @@ int main(int argc, char** argv) {
     }
     const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
     LLVMFuzzerTestOneInput(data, text.size());
-    int repeats = 0;
-    Clock::time_point start = Clock::now();
-    Clock::duration spent{};
-    do {
-      LLVMFuzzerTestOneInput(data, text.size());
-      ++repeats;
-      spent = Clock::now() - start;
-    } while (spent < std::chrono::milliseconds(5) && repeats < 1000);
-    runs += repeats + 1;
-    double seconds = std::chrono::duration<double>(spent).count() / repeats;
+    ++runs;
+    // The best of three rounds: on a busy machine a round can lose its time slice, and the figure is meant to
+    // be the input's cost, not the machine's load.
+    double seconds = 0;
+    for (int round = 0; round < 3; ++round) {
+      int repeats = 0;
+      Clock::time_point start = Clock::now();
+      Clock::duration spent{};
+      do {
+        LLVMFuzzerTestOneInput(data, text.size());
+        ++repeats;
+        spent = Clock::now() - start;
+      } while (spent < std::chrono::milliseconds(2) && repeats < 1000);
+      runs += repeats;
+      double perRun = std::chrono::duration<double>(spent).count() / repeats;
+      seconds = round == 0 ? perRun : std::min(seconds, perRun);
+    }
     largest = std::max(largest, text.size());
     if (seconds > slowest.seconds) slowest = {seconds, file.string()};
     if (text.size() >= kPerMegabyteFrom) {
