@@ -11,12 +11,12 @@
 #include "app/headless/CommandArgs.h"
 #include "app/headless/HuntCommands.h"
 #include "app/headless/InspectCommands.h"
-#include "app/headless/JsonWriter.h"
 #include "app/headless/SceneDump.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "platform/json/Json.h"
 
 namespace headless {
 
@@ -32,7 +32,7 @@ constexpr double kFloatMax = std::numeric_limits<float>::max();
 // ---------------------------------------------------------------------------------------------------
 // Helpers shared by the commands
 // ---------------------------------------------------------------------------------------------------
-std::string Quoted(const std::string& text) { return JsonWriter::Quote(text); }
+std::string Quoted(const std::string& text) { return platform::QuoteJson(text); }
 
 std::optional<SavedEntry> FindEntry(const engine::SavedData& store, const std::string& key) {
   if (!store.HasKey(key)) return std::nullopt;
@@ -45,7 +45,7 @@ std::optional<SavedEntry> FindEntry(const engine::SavedData& store, const std::s
 std::string Describe(const SavedEntry& entry) {
   switch (entry.type) {
     case SavedType::Int: return "int " + std::to_string(entry.intValue);
-    case SavedType::Float: return "float " + JsonWriter::Number(entry.floatValue);
+    case SavedType::Float: return "float " + platform::JsonNumber(entry.floatValue);
     case SavedType::String: return "string " + Quoted(entry.stringValue);
   }
   return "?";
@@ -255,11 +255,11 @@ void ActiveSelfPrint(Automation& a, const Command& c) {
 void ActiveSelfExpect(Automation& a, const Command& c) { ExpectBool(a.FindObject(c.Text(0)).activeSelf(), c.Bool(1)); }
 
 void FillPrint(Automation& a, const Command& c) {
-  a.out() << c.Text(0) << " fill: " << JsonWriter::Number(FindImage(a, c.Text(0)).fillAmount()) << '\n';
+  a.out() << c.Text(0) << " fill: " << platform::JsonNumber(FindImage(a, c.Text(0)).fillAmount()) << '\n';
 }
 void FillExpect(Automation& a, const Command& c) {
   float actual = FindImage(a, c.Text(0)).fillAmount();
-  if (!Near(actual, c.Float(1), c, 2)) throw ExpectationFailed{FormatNumber(c.Float(1)), JsonWriter::Number(actual)};
+  if (!Near(actual, c.Float(1), c, 2)) throw ExpectationFailed{FormatNumber(c.Float(1)), platform::JsonNumber(actual)};
 }
 
 void LogExpect(Automation& a, const Command& c) {

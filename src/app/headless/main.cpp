@@ -2,7 +2,6 @@
 // scenes, and runs an automation script or a number of frames.
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/common/AppFolder.h"
 #include "app/headless/Automation.h"
@@ -16,12 +15,14 @@ int Fail(const std::string& message) {
   return headless::kExitError;
 }
 
+/// Reads at most one byte past the script limit, so that a huge file (or an endless one) is refused by the
+/// size check instead of filling the memory.
 bool ReadFile(const std::string& path, std::string& text) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  text = buffer.str();
+  text.assign(headless::Automation::kMaxScriptBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(file.gcount()));
   return !file.bad();
 }
 

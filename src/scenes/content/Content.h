@@ -5,8 +5,10 @@
 //
 // Positions: the map is centred on the origin. A point's x and z are map coordinates and its y is the height
 // above the ground there (the builder drops points onto the terrain), so 0 means "standing on the ground".
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -345,9 +347,32 @@ struct Content {
   /// Every sound the game plays: sounds.json's clips, then each gun's shot.
   std::vector<SoundInfo> sounds;
 
+  /// The files of a content folder, in the order they are read.
+  static const char* const kFiles[7];
+
   static constexpr int kCareerLevels = 15;
   static constexpr int kCars = 5;
   static constexpr int kMinSpecies = 5;
+
+  // The longest lists the files may hold (docs/content.md lists them with the number ranges). Far above what
+  // the game ships, they keep a broken or hostile file from making the start-up or a frame arbitrarily slow.
+  static constexpr std::size_t kMaxSpecies = 64;
+  static constexpr std::size_t kMaxHills = 64;
+  static constexpr std::size_t kMaxLakes = 16;
+  /// Level-fail volumes, and edge climb pairs.
+  static constexpr std::size_t kMaxVolumes = 64;
+  static constexpr std::size_t kMaxContentGroups = 64;
+  /// Props in one content group.
+  static constexpr std::size_t kMaxProps = 256;
+  /// Points in one spawn list (a level's spawn group, each of the modes' spawn lists).
+  static constexpr std::size_t kMaxSpawnPoints = 64;
+  /// Species numbers in one of the modes' lists.
+  static constexpr std::size_t kMaxSpeciesList = 64;
+  /// One gun per slot, 1..9.
+  static constexpr std::size_t kMaxGuns = 9;
+  static constexpr std::size_t kMaxPickups = 64;
+  /// Trees, and rocks, scattered over the map.
+  static constexpr int kMaxScatter = 5000;
 
   /// The species with that number, or null.
   const SpeciesInfo* FindSpecies(int number) const;
@@ -360,6 +385,10 @@ struct Content {
 /// On the first problem returns false with one message naming the file, the entry and the problem, e.g.
 /// "data/levels.json: levels[3].spawnPoints: empty spawn group"; `out` is then left as it was.
 bool LoadContent(const std::filesystem::path& dataDir, Content& out, std::string& error);
+
+/// The same checks on the files' texts already in memory, by file name ("map.json"): messages name them
+/// "data/<name>", and a name missing from `files` is a missing file.
+bool LoadContentTexts(const std::map<std::string, std::string>& files, Content& out, std::string& error);
 
 /// Where the content lives: $HG_DATA_DIR when set, else the source tree's data folder this was built from,
 /// else "data" under the working directory.

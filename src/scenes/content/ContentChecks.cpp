@@ -15,11 +15,8 @@ constexpr float kTouchMargin = 0.1f;
 constexpr int kTouchSamples = 48;
 
 /// "data/map.json", as the readers name a file in their messages.
-std::string ContentFileName(const std::filesystem::path& dataDir, const std::string& name) {
-  std::filesystem::path folder = dataDir.lexically_normal();
-  if (folder.filename().empty()) folder = folder.parent_path();
-  std::filesystem::path last = folder.filename();
-  return last.empty() ? name : (last / name).generic_string();
+std::string ContentFileName(const std::string& folderName, const std::string& name) {
+  return folderName.empty() ? name : folderName + "/" + name;
 }
 
 }  // namespace
@@ -43,14 +40,14 @@ bool CanBeTouched(const MapInfo& map, const BoxInfo& volume, float bodyHeight) {
   return false;
 }
 
-bool CheckContent(const std::filesystem::path& dataDir, const Content& content, std::string& error) {
+bool CheckContent(const std::string& folderName, const Content& content, std::string& error) {
   float tallest = MapInfo::kPlayerHeight;
   for (const CarInfo& car : content.cars) tallest = std::max(tallest, car.size.y);
   const MapInfo& map = content.map;
   for (std::size_t i = 0; i < map.levelFailVolumes.size(); ++i) {
     const BoxInfo& volume = map.levelFailVolumes[i];
     if (CanBeTouched(map, volume, tallest)) continue;
-    error = ContentFileName(dataDir, "map.json") + ": " + Indexed("levelFailVolumes", i) + ": centre " +
+    error = ContentFileName(folderName, "map.json") + ": " + Indexed("levelFailVolumes", i) + ": centre " +
             FormatPoint(volume.centre) + ", size " + FormatPoint(volume.size) +
             ": no player or car on the ground can touch it";
     return false;
@@ -59,7 +56,7 @@ bool CheckContent(const std::filesystem::path& dataDir, const Content& content, 
     const bool listed = std::any_of(content.sounds.begin(), content.sounds.end(),
                                     [&](const SoundInfo& sound) { return sound.name == name; });
     if (listed) continue;
-    error = ContentFileName(dataDir, "sounds.json") + ": clips: no \"" + name + "\", a sound the game plays";
+    error = ContentFileName(folderName, "sounds.json") + ": clips: no \"" + name + "\", a sound the game plays";
     return false;
   }
   return true;

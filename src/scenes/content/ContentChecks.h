@@ -19,6 +19,6 @@ bool CanBeTouched(const MapInfo& map, const BoxInfo& volume, float bodyHeight);
 
 /// Every level-fail volume can be touched by a player or a car; every sound the code plays is catalogued.
 /// False with one message naming the file and the entry.
-bool CheckContent(const std::filesystem::path& dataDir, const Content& content, std::string& error);
+bool CheckContent(const std::string& folderName, const Content& content, std::string& error);
 
 }  // namespace scenes

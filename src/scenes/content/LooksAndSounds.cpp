@@ -23,7 +23,7 @@ double Seconds(ObjectFields& fields, std::string_view key, float min, float max)
 GunLook ReadGunLook(ObjectFields look) {
   GunLook out;
   out.hold = look.Vector("hold");
-  out.receiver = look.Size("receiver");
+  out.receiver = look.Size("receiver", 1);
   out.barrelLength = look.Between("barrelLength", 0, 2);
   out.barrelWidth = look.Between("barrelWidth", 0.001f, 0.2f);
   out.stockLength = look.Between("stockLength", 0, 1);
@@ -48,11 +48,7 @@ void ReadSounds(ObjectFields& root, Content& content) {
     return std::any_of(content.sounds.begin(), content.sounds.end(),
                        [&](const SoundInfo& sound) { return sound.name == name; });
   };
-  const auto& clips = root.Array("clips", 1);
-  if (reader.ok() && clips.size() > kMaxClips) {
-    reader.Fail(root.PathOf("clips"), std::to_string(clips.size()) + " entries, at most " + std::to_string(kMaxClips));
-    return;
-  }
+  const auto& clips = root.Array("clips", 1, kMaxClips);
   for (std::size_t i = 0; i < clips.size() && reader.ok(); ++i) {
     ObjectFields entry(reader, clips[i], Indexed(root.PathOf("clips"), i));
     SoundInfo sound;
