@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Engine.h"
 #include "engine/ui/UiBuilder.h"
 
 namespace scenes {
@@ -58,6 +59,9 @@ engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, 
     }
   }
   button.onClick.push_back({engine::Ref<engine::Component>(target), operation, std::move(arg)});
+  // A binding the target cannot answer is a builder's mistake: say so now, not at the first click.
+  if (std::string why; !button.onClick.back().Check(why))
+    parent.engine().log().Error("Button '" + name + "' under '" + parent.name() + "' is miswired: " + why);
   return button;
 }
 

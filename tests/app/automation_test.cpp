@@ -495,4 +495,27 @@ TEST(AutomationStoreTest, StoreCommandsRoundTripThroughTheDatabase) {
   EXPECT_TRUE(Contains(mismatch.message, "actual:   int 2147483647")) << mismatch.message;
 }
 
+TEST(AutomationStoreTest, WritesBeforeARunTimeErrorStayOnDiskAndNothingAfterIt) {
+  std::filesystem::path dir = FreshTempDir("sqlite_error");
+  EngineOptions options;
+  options.appFolder = dir;
+  options.memoryStore = false;
+  std::ostringstream out;
+  {
+    Engine engine(options);
+    AddTestScenes(engine);
+    Automation automation(engine, out, AutomationOptions{"Test"});
+    RunResult result = automation.RunScript(
+        "store set int Old 1\nstore set int Coins 5\nstore delete Old\ntext print Nowhere\nstore set int Late 2\n");
+    ASSERT_EQ(result.exitCode, headless::kExitError) << result.message;
+    engine.store().SetInt("AtExit", 3);  // what objects save while the engine shuts down
+  }
+  Engine reopened(options);
+  AddTestScenes(reopened);
+  Automation automation(reopened, out, AutomationOptions{"Test"});
+  RunResult result = automation.RunScript(
+      "store expect int Coins 5\nstore expect missing Old\nstore expect missing Late\nstore expect missing AtExit\n");
+  EXPECT_TRUE(result.ok()) << result.message;
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include "app/headless/Automation.h"
 #include "engine/scene/Engine.h"
 #include "game/core/GameManager.h"
+#include "packages/fps/Npc.h"
+#include "packages/fps/NpcBodyPart.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HuntTemplates.h"
 #include "scenes/content/Content.h"
@@ -74,6 +76,64 @@ TEST_F(HuntCommandsTest, SpawnPutsANamedAnimalInFrontOfThePlayer) {
   engine::Vec3 offset = buck->transform().position() - player;
   offset.y = 0;
   EXPECT_NEAR(engine::Length(offset), 12.0f, 0.5f);
+}
+
+TEST_F(HuntCommandsTest, KillByNameTakesTheLiveAnimalOfThatName) {
+  ASSERT_TRUE(Run("CareerMode", "store set int ActiveLevel 0\n").ok());  // level 0 counts every species
+  Place("Twin", 0, {0, 0, 9});
+  Place("Twin", 0, {4, 0, 9});
+  Automation automation(engine, out);
+  auto result = automation.RunScript(
+      "animals expect 2\n"
+      "kill Twin\n"
+      "kill Twin\n"  // the first Twin lies dead under the name: this is the second
+      "field expect Twin[0] Animal dead true\n"
+      "field expect Twin[1] Animal dead true\n"
+      "text expect Canvas/HUD/CareerHud/KilledNoText 2/2\n"
+      "kill Twin\n");
+  EXPECT_EQ(result.exitCode, headless::kExitError) << result.message;
+  EXPECT_NE(result.message.find(":7:"), std::string::npos) << result.message;
+  EXPECT_NE(result.message.find("Twin"), std::string::npos) << result.message;
+}
+
+TEST_F(HuntCommandsTest, AnimalsCountsFriendsApartAndShowsWhoChasesThePlayer) {
+  ASSERT_TRUE(Run("TDMMode", "", "tap Canvas/MessagePanel/OKBtn\nframes 1\nanimals\n").ok());
+  std::size_t friends = 0, foes = 0;
+  for (const auto& root : engine.activeScene().roots())
+    if (auto* npc = root->GetComponent<fps::Npc>(); npc && !npc->dead && root->activeInHierarchy())
+      ++(npc->faction == 1 ? friends : foes);
+  ASSERT_GT(friends, 0u);
+  const std::string counts = "animals: " + std::to_string(foes) + ", friends: " + std::to_string(friends) + "\n";
+  EXPECT_NE(out.str().find(counts), std::string::npos) << out.str();
+  Automation automation(engine, out);
+  EXPECT_TRUE(automation
+                  .RunScript("animals expect " + std::to_string(foes) + "\nanimals expect " + std::to_string(friends) +
+                             " friends\nanimals expect " + std::to_string(foes + friends) + " all\n")
+                  .ok());
+
+  // A wolf set on the player is listed as chasing it.
+  Place("Hunter", 3, {0, 0, 6});
+  engine.RunFrames(30);
+  out.str("");
+  ASSERT_TRUE(Automation(engine, out).RunScript("animals\n").ok());
+  const std::size_t line = out.str().find("Hunter ");
+  ASSERT_NE(line, std::string::npos) << out.str();
+  const std::string hunter = out.str().substr(line, out.str().find('\n', line) - line);
+  EXPECT_NE(hunter.find(" chasing "), std::string::npos) << hunter;
+}
+
+TEST_F(HuntCommandsTest, SlowmoOffKeepsAHeadShotFromSlowingTheGame) {
+  const std::pair<std::string, std::string> cases[] = {{"on", "0.35"}, {"off", "1"}};
+  for (const auto& [slowmo, timescale] : cases) {
+    ASSERT_TRUE(Run("CareerMode", "store set int ActiveLevel 7\nslowmo " + slowmo + "\n").ok());
+    Place("Wolf", 3, {0, 0, 9});
+    // Every head shot would slow the game, not one in four.
+    engine.FindIncludingInactive("Wolf/Head")->GetComponent<fps::NpcBodyPart>()->slowMotionChance = 1;
+    auto result = Automation(engine, out).RunScript("kill Wolf headshot 10\nframes 2\ntimescale expect " + timescale +
+                                                    " 0.001\nfield expect * FPSPlayer bulletTime " +
+                                                    (slowmo == "on" ? "true" : "false") + "\n");
+    EXPECT_TRUE(result.ok()) << "slowmo " << slowmo << ": " << result.message;
+  }
 }
 
 TEST_F(HuntCommandsTest, ScreenshotsNeedAWindow) {

@@ -1,4 +1,4 @@
-// The runner's command line and its default data folder.
+// The runner's command line.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -62,47 +62,10 @@ TEST(RunnerOptionsTest, RejectsBadCommandLinesWithAClearMessage) {
   }
 }
 
-/// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-TEST(RunnerOptionsTest, DefaultDataDirFollowsXdgThenHome) {
-  ScopedEnv home("HOME", "/home/hunter");
-  {
-    ScopedEnv xdg("XDG_DATA_HOME", "/data/xdg");
-    EXPECT_EQ(DefaultDataDir("com.example.app"), std::filesystem::path("/data/xdg/com.example.app"));
-  }
-  for (const char* ignored : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
-    ScopedEnv xdg("XDG_DATA_HOME", ignored);
-    EXPECT_EQ(DefaultDataDir("com.example.app"), std::filesystem::path("/home/hunter/.local/share/com.example.app"));
-  }
-  ScopedEnv xdg("XDG_DATA_HOME", nullptr);
-  ScopedEnv noHome("HOME", nullptr);
-  EXPECT_TRUE(DefaultDataDir("com.example.app").empty());
-}
-
 TEST(RunnerOptionsTest, UsageListsOptionsAndScriptCommands) {
   std::string usage = UsageText();
   for (const char* word : {"--script FILE", "--frames N", "--data-dir DIR", "--memory-store", "store set int KEY VALUE",
-                           "call PATH CLASS OPERATION [ARG]", "dump scene [FILE]"})
+                           "call PATH CLASS OPERATION [ARG...]", "dump scene [FILE]"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

@@ -112,6 +112,15 @@ TEST_F(ParseTest, ReportsEveryBadLineWithItsProblem) {
       {"active expect Canvas yes", "BOOL must be true or false"},
       {"scene load Nowhere", "no scene 'Nowhere' in the build list (Launch, MainMenu)"},
       {"clock set \"2026-02-30 10:00\"", "bad date and time"},
+      {"clock set \"99999999999-01-01 00:00\"", "bad date and time"},
+      {"clock set \"2026-1-5 10:00\"", "bad date and time"},
+      {"frames 0x1p3", "bad number '0x1p3'"},
+      {"seconds 0x1p3", "bad number '0x1p3'"},
+      {"store set float A 1e400", "bad number '1e400'"},
+      {"store set int A -2147483649", "between -2147483648 and 2147483647"},
+      {"store set int A 99999999999999999999", "bad number"},
+      {"animals expect 3 herd", "WHICH must be one of animals, friends, all"},
+      {"slowmo half", "SWITCH must be one of on, off"},
       {"\"store\" print A", "unknown command"},
   };
   for (const BadLine& c : cases) {
@@ -138,7 +147,7 @@ TEST(CommandTableTest, NamesAreUniqueAndUsageShowsTheShape) {
     return std::string();
   };
   EXPECT_EQ(find("store set int"), "store set int KEY VALUE");
-  EXPECT_EQ(find("call"), "call PATH CLASS OPERATION [ARG]");
+  EXPECT_EQ(find("call"), "call PATH CLASS OPERATION [ARG...]");
   EXPECT_EQ(find("network"), "network none|carrier|wifi");
   EXPECT_EQ(find("print"), "print [TEXT...]");
 }

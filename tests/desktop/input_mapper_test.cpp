@@ -125,6 +125,13 @@ TEST_F(InputMapperTest, TheOpenViewCapturesThePointerForLookAndFire) {
   Frame();
   EXPECT_EQ(*counters[fire], 3);
 
+  // A click quicker than a frame still fires, once.
+  input.MouseButtonChanged(desktop::MouseButton::Left, true, 640, 300);
+  input.MouseButtonChanged(desktop::MouseButton::Left, false, 640, 300);
+  Frame();
+  Frame();
+  EXPECT_EQ(*counters[fire], 4);
+
   input.KeyDown("Escape", false);
   EXPECT_FALSE(input.captured());
 }

@@ -45,6 +45,12 @@ class Host : public Component {
       co_await NextFrame{};
     }
   }
+  Routine Tocker() {
+    for (int i = 0;; ++i) {
+      journal->Note("tock" + std::to_string(i));
+      co_await NextFrame{};
+    }
+  }
 
   void Update() override {
     if (notePhases) journal->Note("Update");
@@ -60,6 +66,7 @@ const OpTable& Host::StaticOperations() {
       {"Mark", &Host::Mark},
       {"MarkInt", &Host::MarkInt},
       {"Ticker", &Host::Ticker},
+      {"Tocker", &Host::Tocker},
   });
   return table;
 }
@@ -255,6 +262,22 @@ TEST_F(RoutineTest, ARoutineStartsByNameFromTheOperationTable) {
   EXPECT_TRUE(engine.CallOperation(*host, "Ticker"));  // buttons and scripts reach it the same way
   EXPECT_EQ(journal.Take(), (std::vector<std::string>{"tick0@0", "tick1@1", "tick0@1"}));
   EXPECT_EQ(engine.RunningRoutineCount(), 2u);
+}
+
+TEST_F(RoutineTest, ARoutineStartedByNameIsStoppedByItsOwnIdAlone) {
+  // Another routine first, so that an id taken from a count of running routines would name it instead.
+  RoutineId other = host->StartCoroutine(Around(&journal, "other", WaitForSeconds(10)));
+  RoutineId a = host->StartCoroutine("Ticker");
+  RoutineId b = host->StartCoroutine("Tocker");
+  EXPECT_NE(a, 0);
+  EXPECT_NE(b, 0);
+  EXPECT_NE(a, b);
+  EXPECT_NE(a, other);
+  host->StopCoroutine(a);
+  journal.Take();
+  engine.RunFrames(1);
+  EXPECT_EQ(journal.Take(), (std::vector<std::string>{"tock1@1"})) << "B goes on, A has stopped";
+  EXPECT_EQ(engine.RunningRoutineCount(), 2u) << "the other routine is untouched";
 }
 
 TEST_F(RoutineTest, AFailingRoutineLogsItsErrorAndEnds) {

@@ -182,6 +182,31 @@ TEST_P(StoreSemanticsTest, AFrozenStoreDropsWrites) {
   EXPECT_EQ(store->GetInt("Coins"), 6);
 }
 
+TEST_P(StoreSemanticsTest, ADeletedKeyIsGoneAndAFrozenDeleteIsDropped) {
+  {
+    auto store = Open();
+    store->SetInt("Coins", 100);
+    store->SetString("Name", "Moss");
+    store->SetInt("Kept", 1);
+    store->DeleteKey("Coins");
+    store->DeleteKey("NeverStored");
+    EXPECT_FALSE(store->HasKey("Coins"));
+    EXPECT_EQ(store->GetInt("Coins", -1), -1);
+    store->SetFrozen(true);
+    store->DeleteKey("Name");
+    EXPECT_EQ(store->GetString("Name"), "Moss");
+    store->SetFrozen(false);
+    store->SetInt("Coins", 5);  // a deleted key can be written again
+    store->DeleteKey("Coins");
+    if (GetParam() == Kind::Memory) return;
+  }
+  auto reopened = Open();  // the database: the deletes reached the disk
+  EXPECT_FALSE(reopened->HasKey("Coins"));
+  EXPECT_EQ(reopened->GetString("Name"), "Moss");
+  EXPECT_EQ(reopened->Entries().size(), 2u);
+  EXPECT_FALSE(log.Contains("failed"));
+}
+
 TEST_P(StoreSemanticsTest, EntriesAreSortedByKeyWithTheirTypes) {
   auto store = Open();
   store->SetString("b", "bee");

@@ -8,6 +8,8 @@
 #include <optional>
 #include <sstream>
 
+#include "app/common/AppFolder.h"
+#include "app/common/ScriptRunner.h"
 #include "app/desktop/ClipSynth.h"
 #include "app/desktop/Gl.h"
 #include "app/desktop/InputMapper.h"
@@ -16,8 +18,6 @@
 #include "app/desktop/SdlAudioBackend.h"
 #include "app/desktop/UiRenderer.h"
 #include "app/desktop/WorldRenderer.h"
-#include "app/headless/Automation.h"
-#include "app/headless/RunnerOptions.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/RectTransform.h"
@@ -121,12 +121,10 @@ int DesktopGame::Start() {
   engineOptions.seed = options_.seed
                            ? options_.seed
                            : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  if (!options_.memoryStore) {
-    engineOptions.appFolder =
-        options_.dataDir.empty() ? headless::DefaultDataDir(engine::Application().identifier) : options_.dataDir;
-    if (engineOptions.appFolder.empty())
-      return Fail("no data folder: neither XDG_DATA_HOME nor HOME is set; give --data-dir DIR");
-  }
+  // The app folder is the same with a memory store: only the store stays off the disk.
+  engineOptions.appFolder = app::ResolveAppFolder(options_.dataDir, engine::Application().identifier);
+  if (engineOptions.appFolder.empty() && !options_.memoryStore)
+    return Fail("no data folder: neither XDG_DATA_HOME nor HOME is set; give --data-dir DIR");
   engine_ = std::make_unique<engine::Engine>(engineOptions);
   engine_->log().AddSink([](const engine::LogLine& line) {
     if (line.level != engine::LogLevel::Info)
@@ -178,20 +176,18 @@ int DesktopGame::Run() { return options_.script.empty() ? RunLoop() : RunScript(
 int DesktopGame::RunScript() {
   // The script's frames draw to the window and swap; `screenshot` draws the current state once more and
   // saves it before the swap.
-  headless::AutomationOptions automationOptions;
-  automationOptions.screenshot = [this](const std::string& file, std::string& why) {
-    Render();
-    return SavePng(file, ReadFramebuffer(width_, height_), why);
-  };
+  app::ScriptRun run{script_, options_.script.string(), [this](const std::string& file, std::string& why) {
+                       Render();
+                       return SavePng(file, ReadFramebuffer(width_, height_), why);
+                     }};
   engine_->renderHook = [this] {
     Render();
     SDL_GL_SwapWindow(window_);
     SDL_PumpEvents();
   };
-  headless::Automation automation(*engine_, std::cout, automationOptions);
-  const headless::RunResult result = automation.RunScript(script_, options_.script.string());
+  const app::ScriptOutcome result = app::RunAutomationScript(*engine_, std::cout, run);
   std::cout.flush();
-  if (!result.ok()) std::cerr << result.message << '\n';
+  if (result.exitCode != 0) std::cerr << result.message << '\n';
   return result.exitCode;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/headless/OptionCursor.h"
+#include "app/common/OptionCursor.h"
 #include "engine/store/SavedData.h"
 
 namespace desktop {
@@ -35,7 +35,7 @@ constexpr ModeName kModes[] = {{"career", "CareerMode"}, {"free", "FreeMode"}, {
 }  // namespace
 
 bool ParseDesktopOptions(int argc, const char* const* argv, DesktopOptions& options, std::string& error) {
-  headless::OptionCursor cursor(argc, argv);
+  app::OptionCursor cursor(argc, argv);
   while (cursor.Next()) {
     const std::string& arg = cursor.name();
     auto flag = [&](bool& target) { return cursor.Flag(error) && (target = true); };

@@ -56,7 +56,7 @@ void InputMapper::SetCaptured(bool on) {
   if (captured_ == on) return;
   captured_ = on;
   if (!on) {
-    fireHeld_ = false;
+    fireHeld_ = firePending_ = false;
     SetZoom(false);
   }
   motionX_ = motionY_ = 0;
@@ -120,6 +120,7 @@ void InputMapper::MouseButtonChanged(MouseButton button, bool down, float x, flo
   if (captured_) {
     if (button == MouseButton::Left) {
       fireHeld_ = down;
+      if (down) firePending_ = true;
       engine_.input().QueueKey("Mouse0", down);
     } else if (button == MouseButton::Right) {
       SetZoom(down);
@@ -166,7 +167,8 @@ void InputMapper::BeginFrame(int /*windowWidth*/, int windowHeight) {
   input.SetAxis("Mouse Y", captured_ ? -motionY_ * lookPerPixel : 0.0f);
   motionX_ = motionY_ = 0;
   // Holding the button keeps firing; the gun's own fire rate paces the shots.
-  if (fireHeld_) {
+  if (fireHeld_ || firePending_) {
+    firePending_ = false;
     engine::Button* fire = fireButton_.Get();
     if (!fire || !fire->IsInteractable()) fireButton_.Reset(fire = FindShownButton(engine_, "FireBtn"));
     if (fire) fire->Click();

@@ -61,6 +61,8 @@ class InputMapper {
   bool captured_ = false;
   bool up_ = false, down_ = false, left_ = false, right_ = false;
   bool fireHeld_ = false;
+  // A click quicker than a frame is down and up before the frame sees it: it still fires once.
+  bool firePending_ = false;
   float motionX_ = 0, motionY_ = 0;
   float lastX_ = 0, lastY_ = 0;
   int windowHeight_ = 720;

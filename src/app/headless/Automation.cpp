@@ -1,9 +1,11 @@
 #include "app/headless/Automation.h"
 
+#include <cmath>
 #include <exception>
 #include <ostream>
 
 #include "app/headless/CommandTable.h"
+#include "app/headless/ObjectPath.h"
 
 namespace headless {
 
@@ -64,6 +66,36 @@ RunResult Automation::RunScript(std::string_view text, std::string scriptName) {
   return loaded.ok() ? Run() : loaded;
 }
 
+void Automation::RunRealSeconds(double seconds) {
+  double frames = std::ceil(seconds / options_.step - 1e-9);
+  if (frames > kMaxFrames)
+    throw ScriptError(FormatNumber(seconds) + " s at a step of " + FormatNumber(options_.step) + " s would be " +
+                      FormatNumber(frames) + " frames; at most " + FormatNumber(kMaxFrames) + " in one command");
+  engine_.RunSeconds(seconds, options_.step);
+}
+
+void Automation::RunGameSeconds(double seconds) {
+  constexpr double kStandStill = 60;  // real seconds without game time before the wait gives up
+  const engine::Time& time = engine_.time();
+  const double start = time.time;
+  const double end = start + seconds - 1e-9;
+  double movedAt = time.unscaledTime;
+  double lastGameTime = time.time;
+  for (double frames = 0; time.time < end; ++frames) {
+    if (frames >= kMaxFrames)
+      throw ScriptError("game time reached only " + FormatNumber(time.time - start) + " of " +
+                        FormatNumber(seconds) + " s in " + FormatNumber(kMaxFrames) + " frames");
+    engine_.Frame(options_.step);
+    if (time.time > lastGameTime) {
+      lastGameTime = time.time;
+      movedAt = time.unscaledTime;
+    } else if (time.unscaledTime - movedAt >= kStandStill) {
+      throw ScriptError("game time stood still for " + FormatNumber(kStandStill) +
+                        " s of real time (is the game paused?)");
+    }
+  }
+}
+
 bool Automation::sceneStarted() const { return engine_.activeScene().buildIndex() >= 0; }
 
 void Automation::StartFirstScene() {
@@ -74,9 +106,15 @@ void Automation::StartFirstScene() {
   engine_.LoadSceneNow(options_.firstScene);
 }
 
+engine::GameObject* Automation::TryFindObject(const std::string& path) {
+  std::string error;
+  engine::GameObject* object = FindPath(engine_, path, error);
+  if (!error.empty()) throw ScriptError(error);
+  return object;
+}
+
 engine::GameObject& Automation::FindObject(const std::string& path) {
-  if (path.empty()) throw ScriptError("empty object path");
-  engine::GameObject* object = engine_.FindIncludingInactive(path);
+  engine::GameObject* object = TryFindObject(path);
   if (!object) throw ScriptError("no object '" + path + "' in the scene '" + engine_.activeSceneName() + "'");
   return *object;
 }

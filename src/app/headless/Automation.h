@@ -18,6 +18,10 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // an expectation did not hold
 inline constexpr int kExitError = 2;   // a script error or a bad command line
 
+/// The most frames one command may run (`frames N` is held to it when parsed, the commands that run
+/// for a time when they start), so no script asks the runner for hours of frames by mistake.
+inline constexpr double kMaxFrames = 1e7;
+
 /// How a script is run.
 struct AutomationOptions {
   /// Loaded before the first command that needs a scene, unless a scene is loaded by then. Empty: the
@@ -76,12 +80,21 @@ class Automation {
   double step() const { return options_.step; }
   const AutomationOptions& options() const { return options_; }
   void SetStep(double seconds) { options_.step = seconds; }
+  /// Runs fixed-step frames until this much real time has passed; ScriptError, before any frame runs,
+  /// when that takes more than kMaxFrames frames of the current step.
+  void RunRealSeconds(double seconds);
+  /// Runs fixed-step frames until this much game time has passed; ScriptError when that takes more
+  /// than kMaxFrames frames, or when game time stands still for a minute of real time (a pause).
+  void RunGameSeconds(double seconds);
   /// True once a scene of the build list is active.
   bool sceneStarted() const;
   /// Loads the first scene unless a scene is active; ScriptError when there is none to load.
   void StartFirstScene();
-  /// The object at "Root/Child" (inactive ones included), or ScriptError.
+  /// The object at "Root/Child" or "Root/Child[2]" (inactive ones included; see ObjectPath.h), or
+  /// ScriptError.
   engine::GameObject& FindObject(const std::string& path);
+  /// The same, null when no object is there (ScriptError only for a malformed path).
+  engine::GameObject* TryFindObject(const std::string& path);
   /// The component of class `className` on the object at `path`; with path "*", the first live one
   /// (enabled, on an active object) in the scene. ScriptError when there is none.
   engine::Component& FindComponent(const std::string& path, const std::string& className);

@@ -1,5 +1,7 @@
 #pragma once
 // Argument shapes for command tables: the words a command takes and how the parser checks them.
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -43,7 +45,15 @@ inline ArgShape Rest(ArgShape shape) {
   shape.rest = true;
   return shape;
 }
-// A tolerance for float comparisons (see Near() in CommandTable.cpp).
+// A tolerance for float comparisons (see Near()).
 inline ArgShape ToleranceArg() { return Optional(FloatArg("TOLERANCE", 0)); }
+
+/// Floats compare within the tolerance given in the script, else within 1e-5 (relative above 1), which
+/// absorbs the float rounding of stored and displayed values but nothing a game rule would change.
+inline bool Near(double actual, double expected, const Command& command, std::size_t toleranceIndex) {
+  double tolerance =
+      command.Has(toleranceIndex) ? command.Float(toleranceIndex) : 1e-5 * std::max(1.0, std::fabs(expected));
+  return std::fabs(actual - expected) <= tolerance;
+}
 
 }  // namespace headless

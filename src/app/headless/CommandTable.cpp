@@ -10,8 +10,10 @@
 #include "app/headless/Automation.h"
 #include "app/headless/CommandArgs.h"
 #include "app/headless/HuntCommands.h"
+#include "app/headless/InspectCommands.h"
 #include "app/headless/JsonWriter.h"
 #include "app/headless/SceneDump.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -32,14 +34,6 @@ constexpr double kFloatMax = std::numeric_limits<float>::max();
 // ---------------------------------------------------------------------------------------------------
 std::string Quoted(const std::string& text) { return JsonWriter::Quote(text); }
 
-/// Floats compare within the tolerance given in the script, else within 1e-5 (relative above 1), which
-/// absorbs the float rounding of stored and displayed values but nothing a game rule would change.
-bool Near(double actual, double expected, const Command& command, std::size_t toleranceIndex) {
-  double tolerance =
-      command.Has(toleranceIndex) ? command.Float(toleranceIndex) : 1e-5 * std::max(1.0, std::fabs(expected));
-  return std::fabs(actual - expected) <= tolerance;
-}
-
 std::optional<SavedEntry> FindEntry(const engine::SavedData& store, const std::string& key) {
   if (!store.HasKey(key)) return std::nullopt;
   for (SavedEntry& entry : store.Entries())
@@ -59,12 +53,14 @@ std::string Describe(const SavedEntry& entry) {
 
 std::string Describe(const std::optional<SavedEntry>& entry) { return entry ? Describe(*entry) : "missing"; }
 
-/// The label of an object: a Text on it, else the first one below it (a button's caption).
-engine::Text& FindText(Automation& automation, const std::string& path) {
+/// The label of an object: a Text on it, else the first one below it (a button's caption), else a
+/// 3D text (a kill popup) on it or below it.
+const std::string& FindText(Automation& automation, const std::string& path) {
   engine::GameObject& object = automation.FindObject(path);
-  if (auto* text = object.GetComponent<engine::Text>()) return *text;
-  if (auto* text = object.GetComponentInChildren<engine::Text>(true)) return *text;
-  throw ScriptError("object '" + path + "' has no Text component on it or below it");
+  if (auto* text = object.GetComponent<engine::Text>()) return text->text;
+  if (auto* text = object.GetComponentInChildren<engine::Text>(true)) return text->text;
+  if (auto* text = object.GetComponentInChildren<engine::TextMesh>(true)) return text->text;
+  throw ScriptError("object '" + path + "' has no Text component on it or below it (nor a 3D text)");
 }
 
 engine::Image& FindImage(Automation& automation, const std::string& path) {
@@ -83,6 +79,8 @@ std::string OperationList(const engine::OpTable& table) {
     if (!list.empty()) list += ", ";
     list += entry->name;
     if (entry->kind != engine::ArgKind::None) list += std::string("(") + engine::ToString(entry->kind) + ")";
+    for (std::size_t i = 0; i < entry->params.size(); ++i)
+      list += std::string(i == 0 ? "(" : ", ") + engine::ToString(entry->params[i]) + (i + 1 == entry->params.size() ? ")" : "");
   }
   return list.empty() ? "none" : list;
 }
@@ -108,6 +106,8 @@ void StoreSetFloat(Automation& a, const Command& c) {
   a.engine().store().SetFloat(c.Text(0), static_cast<float>(c.Float(1)));
 }
 void StoreSetString(Automation& a, const Command& c) { a.engine().store().SetString(c.Text(0), c.Text(1)); }
+
+void StoreDelete(Automation& a, const Command& c) { a.engine().store().DeleteKey(c.Text(0)); }
 
 void StorePrint(Automation& a, const Command& c) {
   a.out() << c.Text(0) << ": " << Describe(FindEntry(a.engine().store(), c.Text(0))) << '\n';
@@ -171,7 +171,7 @@ void SceneExpect(Automation& a, const Command& c) {
 }
 
 void Frames(Automation& a, const Command& c) { a.engine().RunFrames(static_cast<int>(c.Int(0)), a.step()); }
-void Seconds(Automation& a, const Command& c) { a.engine().RunSeconds(c.Float(0), a.step()); }
+void Seconds(Automation& a, const Command& c) { a.RunRealSeconds(c.Float(0)); }
 void Step(Automation& a, const Command& c) { a.SetStep(c.Float(0)); }
 
 void TimescalePrint(Automation& a, const Command&) {
@@ -189,6 +189,25 @@ void Tap(Automation& a, const Command& c) {
     throw ScriptError("the tap did not reach '" + c.Text(0) + "': " + (why.empty() ? "no reason given" : why));
 }
 
+/// The words after the operation's name, each one argument.
+std::vector<std::string> CallArgs(const Command& c) { return c.Has(3) ? c.args[3].words : std::vector<std::string>{}; }
+
+/// An operation of several arguments: each word converted to its kind, a 3D position as three numbers.
+void CallSeveral(engine::Component& component, const engine::OpEntry& entry,
+                 const std::vector<std::string>& words, const std::string& signature) {
+  std::string kinds;
+  for (engine::ArgKind kind : entry.params) kinds += std::string(kinds.empty() ? "" : ", ") + engine::ToString(kind);
+  if (words.size() != entry.params.size())
+    throw ScriptError(signature + " takes " + std::to_string(entry.params.size()) + " arguments (" + kinds +
+                      "), got " + std::to_string(words.size()));
+  std::vector<engine::OpArg> converted(words.size());
+  for (std::size_t i = 0; i < words.size(); ++i)
+    if (!engine::ConvertArg(engine::OpArg(words[i]), entry.params[i], converted[i]))
+      throw ScriptError(signature + " takes " + kinds + "; argument " + std::to_string(i + 1) + " '" + words[i] +
+                        "' is not " + engine::ToString(entry.params[i]));
+  entry.callWith(component, converted);
+}
+
 void Call(Automation& a, const Command& c) {
   const std::string& className = c.Text(1);
   const std::string& operation = c.Text(2);
@@ -198,12 +217,17 @@ void Call(Automation& a, const Command& c) {
     throw ScriptError(className + " has no operation '" + operation +
                       "' (it has: " + OperationList(component.Operations()) + ")");
   std::string signature = className + "." + entry->name;
-  if (entry->kind == engine::ArgKind::None && c.Has(3)) throw ScriptError(signature + " takes no argument");
-  if (entry->kind != engine::ArgKind::None && !c.Has(3))
+  const std::vector<std::string> words = CallArgs(c);
+  if (entry->TakesSeveral()) return CallSeveral(component, *entry, words, signature);
+  if (entry->kind == engine::ArgKind::None && !words.empty()) throw ScriptError(signature + " takes no argument");
+  if (entry->kind != engine::ArgKind::None && words.empty())
     throw ScriptError(signature + " takes " + engine::ToString(entry->kind) + " argument");
+  if (words.size() > 1)
+    throw ScriptError(signature + " takes one " + engine::ToString(entry->kind) + " argument, got " +
+                      std::to_string(words.size()) + " (quote an argument with blanks)");
   engine::OpArg argument;
-  if (c.Has(3) && !engine::ConvertArg(engine::OpArg(c.Text(3)), entry->kind, argument))
-    throw ScriptError(signature + " takes " + engine::ToString(entry->kind) + " argument, got '" + c.Text(3) + "'");
+  if (!words.empty() && !engine::ConvertArg(engine::OpArg(words[0]), entry->kind, argument))
+    throw ScriptError(signature + " takes " + engine::ToString(entry->kind) + " argument, got '" + words[0] + "'");
   if (entry->routine && !component.gameObject().activeInHierarchy())
     throw ScriptError(signature + " starts a routine, which cannot run on the inactive object '" +
                       component.gameObject().Path() + "'");
@@ -212,10 +236,10 @@ void Call(Automation& a, const Command& c) {
 }
 
 void TextPrint(Automation& a, const Command& c) {
-  a.out() << c.Text(0) << ": " << Quoted(FindText(a, c.Text(0)).text) << '\n';
+  a.out() << c.Text(0) << ": " << Quoted(FindText(a, c.Text(0))) << '\n';
 }
 void TextExpect(Automation& a, const Command& c) {
-  const std::string& actual = FindText(a, c.Text(0)).text;
+  const std::string& actual = FindText(a, c.Text(0));
   if (actual != c.Text(1)) throw ExpectationFailed{Quoted(c.Text(1)), Quoted(actual)};
 }
 
@@ -245,6 +269,30 @@ void LogExpect(Automation& a, const Command& c) {
                           "none of the " + std::to_string(lines) + " recorded lines"};
 }
 
+/// How many recorded lines contain the text.
+std::size_t LinesWith(Automation& a, const std::string& text) {
+  std::size_t count = 0;
+  for (const engine::LogLine& line : a.engine().log().Recorded())
+    if (line.text.find(text) != std::string::npos) ++count;
+  return count;
+}
+
+void LogExpectNot(Automation& a, const Command& c) {
+  for (const engine::LogLine& line : a.engine().log().Recorded())
+    if (line.text.find(c.Text(0)) != std::string::npos)
+      throw ExpectationFailed{"no log line containing " + Quoted(c.Text(0)),
+                              "[" + std::string(engine::ToString(line.level)) + "] " + line.text};
+}
+
+void LogCount(Automation& a, const Command& c) {
+  const std::size_t count = LinesWith(a, c.Text(0));
+  if (static_cast<long long>(count) != c.Int(1))
+    throw ExpectationFailed{std::to_string(c.Int(1)) + " log lines containing " + Quoted(c.Text(0)),
+                            std::to_string(count)};
+}
+
+void LogClear(Automation& a, const Command&) { a.engine().log().ClearRecorded(); }
+
 void DumpScene(Automation& a, const Command& c) { WriteOut(a, c, 0, SceneJson(a.engine())); }
 void DumpStore(Automation& a, const Command& c) { WriteOut(a, c, 0, StoreJson(a.engine().store())); }
 
@@ -270,6 +318,7 @@ std::vector<CommandEntry> BuildTable() {
        kSetup,
        StoreSetFloat},
       {"store set string", {TextArg("KEY"), TextArg("VALUE")}, "store a string", kSetup, StoreSetString},
+      {"store delete", {TextArg("KEY")}, "remove a key and its value", kSetup, StoreDelete},
       {"store print", {TextArg("KEY")}, "print a key's type and value", kSetup, StorePrint},
       {"store expect int",
        {TextArg("KEY"), IntArg("VALUE", kInt32Min, kInt32Max)},
@@ -308,7 +357,7 @@ std::vector<CommandEntry> BuildTable() {
       {"scene queue", {SceneArg()}, "ask for a scene load, done at the end of the next frame", kInScene, SceneQueue},
       {"scene print", {}, "print the active scene's name", kInScene, ScenePrint},
       {"scene expect", {SceneArg()}, "expect the active scene", kInScene, SceneExpect},
-      {"frames", {IntArg("N", 0, 1e7)}, "run N frames of the fixed step", kInScene, Frames},
+      {"frames", {IntArg("N", 0, kMaxFrames)}, "run N frames of the fixed step", kInScene, Frames},
       {"seconds",
        {FloatArg("SECONDS", 0, 1e6)},
        "run frames of the fixed step for this much real time",
@@ -319,8 +368,8 @@ std::vector<CommandEntry> BuildTable() {
       {"timescale expect", {FloatArg("VALUE"), ToleranceArg()}, "expect the time scale", kSetup, TimescaleExpect},
       {"tap", {TextArg("PATH")}, "tap the object at PATH through the pointer path", kInScene, Tap},
       {"call",
-       {TextArg("PATH"), TextArg("CLASS"), TextArg("OPERATION"), Optional(TextArg("ARG"))},
-       "call a component operation (PATH * finds the first live component of CLASS)",
+       {TextArg("PATH"), TextArg("CLASS"), TextArg("OPERATION"), Optional(Rest(TextArg("ARG")))},
+       "call a component operation with its arguments (PATH * finds the first live component of CLASS)",
        kInScene,
        Call},
       {"text print", {TextArg("PATH")}, "print a label's text", kInScene, TextPrint},
@@ -344,6 +393,13 @@ std::vector<CommandEntry> BuildTable() {
        kInScene,
        FillExpect},
       {"log expect", {TextArg("TEXT")}, "expect a recorded log line containing TEXT", kSetup, LogExpect},
+      {"log expect-not", {TextArg("TEXT")}, "expect no recorded log line containing TEXT", kSetup, LogExpectNot},
+      {"log count",
+       {TextArg("TEXT"), IntArg("N", 0, 1e9)},
+       "expect exactly N recorded log lines containing TEXT",
+       kSetup,
+       LogCount},
+      {"log clear", {}, "forget the recorded log lines", kSetup, LogClear},
       {"dump scene",
        {Optional(TextArg("FILE"))},
        "write the object tree as JSON (to FILE or stdout)",
@@ -364,6 +420,7 @@ std::vector<CommandEntry> BuildTable() {
 const std::vector<CommandEntry>& CommandTable() {
   static const std::vector<CommandEntry> table = [] {
     std::vector<CommandEntry> all = BuildTable();
+    for (const CommandEntry& entry : InspectCommands()) all.push_back(entry);
     for (const CommandEntry& entry : HuntCommands()) all.push_back(entry);
     return all;
   }();

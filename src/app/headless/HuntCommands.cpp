@@ -8,6 +8,7 @@
 #include "app/headless/Automation.h"
 #include "app/headless/CommandArgs.h"
 #include "app/headless/HuntBot.h"
+#include "app/headless/ObjectPath.h"
 #include "engine/scene/Engine.h"
 #include "engine/world/Terrain.h"
 #include "game/core/GameManager.h"
@@ -114,16 +115,32 @@ void PlayerGrenade(Automation&, const Command&) {
   if (!OnPlayer<fps::WeaponSet>().ThrowGrenade()) throw ScriptError("no grenade to throw");
 }
 
+/// The first live receiver among the objects at PATH: a dead animal lies hidden under its name until
+/// it is destroyed, so the first object of that name is not always the one a kill means.
+GameObject& LiveVictim(Automation& a, const std::string& path) {
+  std::string error;
+  std::vector<GameObject*> objects = FindAllPaths(a.engine(), path, error);
+  if (!error.empty()) throw ScriptError(error);
+  if (objects.empty()) a.FindObject(path);  // throws the usual message
+  for (GameObject* object : objects)
+    for (const auto& component : object->components())
+      if (auto* damageable = dynamic_cast<pkg::Damageable*>(component.get()); damageable && !damageable->IsDead())
+        return *object;
+  Victim(a, path);  // throws when nothing there can take damage
+  throw ScriptError("the animal or NPC at '" + path + "' is already dead" +
+                    (objects.size() > 1 ? " (all " + std::to_string(objects.size()) + " of that name)" : ""));
+}
+
 void Kill(Automation& a, const Command& c) {
   const std::string& path = c.Text(0);
+  GameObject& object = LiveVictim(a, path);
   if (!c.Has(1)) {
-    GameObject& object = a.FindObject(path);
-    Victim(a, path).ApplyDamage(PlayerHit(object.transform().position()));
+    for (const auto& component : object.components())
+      if (auto* damageable = dynamic_cast<pkg::Damageable*>(component.get()); damageable && !damageable->IsDead())
+        return damageable->ApplyDamage(PlayerHit(object.transform().position()));
     return;
   }
-  if (c.Text(1) != "headshot") throw ScriptError("kill takes 'headshot DISTANCE' after the path");
   if (!c.Has(2)) throw ScriptError("kill PATH headshot needs a DISTANCE");
-  GameObject& object = a.FindObject(path);
   fps::NpcBodyPart* head = nullptr;
   std::vector<fps::NpcBodyPart*> parts;
   object.GetComponentsInChildren(parts, true);
@@ -133,7 +150,7 @@ void Kill(Automation& a, const Command& c) {
   // The shooter stands DISTANCE from the head, level with it.
   GameManager& gm = Match();
   Vec3 at = head->transform().position();
-  float distance = static_cast<float>(std::stod(c.Text(2)));
+  float distance = static_cast<float>(c.Float(2));
   Vec3 stand = at + Vec3{distance, 0, 0};
   gm.player->transform().SetPosition(stand);
   gm.playerInner->transform().SetLocalPosition({});
@@ -147,7 +164,7 @@ void CarDrive(Automation& a, const Command& c) {
   auto& input = a.engine().input();
   input.SetAxis("Vertical", static_cast<float>(c.Float(0)));
   input.SetAxis("Horizontal", static_cast<float>(c.Float(1)));
-  a.engine().RunSeconds(c.Float(2), a.step());
+  a.RunRealSeconds(c.Float(2));
   input.SetAxis("Vertical", 0);
   input.SetAxis("Horizontal", 0);
 }
@@ -157,7 +174,17 @@ struct Quarry {
   std::string kind;
   int species;
   std::string state;
+  bool chasing;  // it has the player as its target
 };
+
+/// The player's object or one of its parts (the inner object, the outer one, a child).
+bool IsPlayer(const GameObject* target) {
+  GameManager* gm = GameManager::instance.Get();
+  if (!target || !gm) return false;
+  for (const GameObject* o = target; o; o = o->parent())
+    if (o == gm->player.Get() || o == gm->playerInner.Get()) return true;
+  return false;
+}
 
 std::vector<Quarry> LiveQuarry(engine::Engine& engine) {
   std::vector<Quarry> found;
@@ -165,10 +192,11 @@ std::vector<Quarry> LiveQuarry(engine::Engine& engine) {
     if (!root->activeInHierarchy() || root->destroying()) continue;
     if (auto* animal = root->GetComponent<creature::Animal>(); animal && !animal->dead) {
       auto* ai = root->GetComponent<creature::AnimalAI>();
-      found.push_back({root.get(), "animal", animal->species, ai ? creature::ToString(ai->state()) : "off"});
+      found.push_back({root.get(), "animal", animal->species, ai ? creature::ToString(ai->state()) : "off",
+                       ai && IsPlayer(ai->target())});
     } else if (auto* npc = root->GetComponent<fps::Npc>(); npc && !npc->dead) {
-      found.push_back(
-          {root.get(), npc->faction == 1 ? "friend" : "npc", npc->enemyIndex, npc->target() ? "attacking" : "roaming"});
+      found.push_back({root.get(), npc->faction == 1 ? "friend" : "npc", npc->enemyIndex,
+                       npc->target() ? "attacking" : "roaming", IsPlayer(npc->target())});
     }
   }
   return found;
@@ -204,21 +232,35 @@ void Spawn(Automation& a, const Command& c) {
   a.engine().Construct([&] { a.engine().Instantiate(*prefab, at, facing).SetName(name); });
 }
 
+/// Whether `animals expect` with this choice counts the quarry: "animals" (the default) the animals and
+/// hostile NPCs, "friends" the player's team, "all" both.
+bool Counted(const Quarry& q, const std::string& which) {
+  if (which == "all") return true;
+  return (q.kind == "friend") == (which == "friends");
+}
+
 void Animals(Automation& a, const Command&) {
+  std::size_t animals = 0, friends = 0;
   for (const Quarry& q : LiveQuarry(a.engine())) {
     Vec3 p = q.object->transform().position();
     char where[64];
     std::snprintf(where, sizeof where, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
-    a.out() << q.object->name() << " " << q.kind << " species " << q.species << " " << q.state << " " << where << "\n";
+    // The indexed path, so that one of several animals of a name can be addressed.
+    a.out() << IndexedPath(a.engine(), *q.object) << " " << q.kind << " species " << q.species << " " << q.state
+            << (q.chasing ? " chasing" : "") << " " << where << "\n";
+    ++(q.kind == "friend" ? friends : animals);
   }
+  a.out() << "animals: " << animals << ", friends: " << friends << "\n";
 }
 
 void AnimalsExpect(Automation& a, const Command& c) {
+  const std::string which = c.Has(1) ? c.Text(1) : "animals";
   std::size_t alive = 0;
   for (const Quarry& q : LiveQuarry(a.engine()))
-    if (q.kind != "friend") ++alive;
+    if (Counted(q, which)) ++alive;
   if (static_cast<long long>(alive) != c.Int(0))
-    throw ExpectationFailed{std::to_string(c.Int(0)) + " live animals", std::to_string(alive)};
+    throw ExpectationFailed{std::to_string(c.Int(0)) + " live " + (which == "all" ? "animals and friends" : which),
+                            std::to_string(alive)};
 }
 
 void Bot(Automation&, const Command& c) {
@@ -270,7 +312,13 @@ void BotMatches(Automation& a, const Command& c) {
     bot.grenadeInterval = 20;
     double start = engine.time().time;
     std::string result;
-    while ((result = Result(gm)).empty() && engine.time().time - start < limit) engine.Frame(a.step());
+    // Game time stands still while the game is paused: the frame cap ends such a match too.
+    for (double frames = 0; (result = Result(gm)).empty() && engine.time().time - start < limit; ++frames) {
+      if (frames >= kMaxFrames)
+        throw ScriptError("match " + std::to_string(i + 1) + " ran " + FormatNumber(kMaxFrames) + " frames without " +
+                          "reaching its result or its time limit");
+      engine.Frame(a.step());
+    }
     if (!result.empty()) ++finished;
     char line[160];
     std::snprintf(line, sizeof line, "match %lld %s: %s after %.1f s, %d kills, %d shots\n", i + 1, mode.c_str(),
@@ -311,7 +359,7 @@ const std::vector<CommandEntry>& HuntCommands() {
       {"player grenade", {}, "throw a grenade", true, PlayerGrenade},
       {"kill",
        {TextArg("PATH"), Optional(ChoiceArg("HOW", {"headshot"})), Optional(FloatArg("DISTANCE", 0, 1000))},
-       "kill the animal or NPC at PATH as the player (headshot DISTANCE: through its head, from that far)",
+       "kill the (first live) animal or NPC at PATH as the player (headshot DISTANCE: through its head, from that far)",
        true,
        Kill},
       {"car enter", {}, "get into the selected car", true, CarEnter},
@@ -326,10 +374,10 @@ const std::vector<CommandEntry>& HuntCommands() {
        "put an animal of SPECIES that far in front of the player, facing it (named NAME)",
        true,
        Spawn},
-      {"animals", {}, "list the live animals and NPCs with species and state", true, Animals},
+      {"animals", {}, "list the live animals and NPCs with species, state and whether they chase the player, then the counts", true, Animals},
       {"animals expect",
-       {IntArg("COUNT", 0, 1e6)},
-       "expect this many live animals (friends not counted)",
+       {IntArg("COUNT", 0, 1e6), Optional(ChoiceArg("WHICH", {"animals", "friends", "all"}))},
+       "expect this many live animals (default), friends, or all of them",
        true,
        AnimalsExpect},
       {"bot", {ChoiceArg("SWITCH", {"on", "off"})}, "let the player hunt on its own", true, Bot},

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/common/OptionCursor.h"
 #include "app/headless/CommandTable.h"
-#include "app/headless/OptionCursor.h"
 
 namespace headless {
 
@@ -28,7 +28,7 @@ bool ParseSeconds(const std::string& text, double& value) {
 }  // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, RunnerOptions& options, std::string& error) {
-  OptionCursor cursor(argc, argv);
+  app::OptionCursor cursor(argc, argv);
   while (cursor.Next()) {
     const std::string& arg = cursor.name();
     auto flag = [&] { return cursor.Flag(error); };
@@ -126,15 +126,6 @@ std::string UsageText() {
     text += usage + entry.summary + "\n";
   }
   return text;
-}
-
-std::filesystem::path DefaultDataDir(const std::string& appId) {
-  // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && std::filesystem::path(xdg).is_absolute())
-    return std::filesystem::path(xdg) / appId;
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / appId;
-  return {};
 }
 
 }  // namespace headless

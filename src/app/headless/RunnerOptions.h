@@ -21,7 +21,7 @@ struct RunnerOptions {
   std::optional<int> frames;      // --frames N
   double step = 1.0 / 60.0;       // --step SECONDS
   std::uint64_t seed = 1;         // --seed N
-  std::filesystem::path dataDir;  // --data-dir DIR; empty: DefaultDataDir()
+  std::filesystem::path dataDir;  // --data-dir DIR; empty: app::DefaultDataDir()
   bool memoryStore = false;       // --memory-store
   std::string scene = "Launch";   // --scene NAME
   LogEcho logEcho = LogEcho::Normal;
@@ -33,9 +33,5 @@ bool ParseCommandLine(int argc, const char* const* argv, RunnerOptions& options,
 
 /// The --help text: the options, then every script command with its arguments.
 std::string UsageText();
-
-/// The app folder: $XDG_DATA_HOME/<appId>/, else $HOME/.local/share/<appId>/; empty when neither
-/// variable is set.
-std::filesystem::path DefaultDataDir(const std::string& appId);
 
 }  // namespace headless

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "app/headless/JsonWriter.h"
 #include "engine/core/LocalClock.h"
+#include "engine/core/NumberText.h"
 
 namespace headless {
 
@@ -18,21 +18,6 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-bool ParseInteger(const std::string& text, long long& value) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  if (begin != end && *begin == '+') ++begin;  // from_chars takes no plus sign
-  auto [stop, ec] = std::from_chars(begin, end, value);
-  return !text.empty() && ec == std::errc() && stop == end;
-}
-
-bool ParseReal(const std::string& text, double& value) {
-  if (text.empty() || IsBlank(text.front())) return false;
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(value);
 }
 
 std::string Join(const std::vector<std::string>& items, std::string_view separator) {
@@ -188,14 +173,14 @@ bool ScriptParser::CheckArg(const ArgShape& shape, Arg& arg, std::string& error)
   switch (shape.type) {
     case ArgType::Text: return true;
     case ArgType::Int:
-      if (!ParseInteger(arg.text, arg.integer)) {
+      if (!engine::ParseWhole(arg.text, arg.integer)) {
         error = "bad number '" + arg.text + "' for " + shape.name + " (a whole number)";
         return false;
       }
       arg.number = static_cast<double>(arg.integer);
       return inRange(arg.number);
     case ArgType::Float:
-      if (!ParseReal(arg.text, arg.number)) {
+      if (!engine::ParseReal(arg.text, arg.number)) {
         error = "bad number '" + arg.text + "' for " + shape.name;
         return false;
       }
@@ -254,8 +239,13 @@ bool ScriptParser::ParseLine(std::string_view line, int lineNumber, std::vector<
     Arg arg;
     arg.text = tokens[words + i].text;
     arg.quoted = tokens[words + i].quoted;
-    if (shape.rest)
-      for (std::size_t j = words + i + 1; j < tokens.size(); ++j) arg.text += " " + tokens[j].text;
+    if (shape.rest) {
+      arg.words.push_back(arg.text);
+      for (std::size_t j = words + i + 1; j < tokens.size(); ++j) {
+        arg.text += " " + tokens[j].text;
+        arg.words.push_back(tokens[j].text);
+      }
+    }
     if (!CheckArg(shape, arg, error)) return false;
     command.args.push_back(std::move(arg));
   }

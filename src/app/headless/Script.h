@@ -56,6 +56,8 @@ struct Arg {
   long long integer = 0;
   double number = 0;
   bool flag = false;
+  /// A rest argument's words, each as written (unquoted); `text` joins them.
+  std::vector<std::string> words;
 };
 
 /// One parsed line of a script.

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/common/AppFolder.h"
 #include "app/headless/Automation.h"
 #include "app/headless/RunnerOptions.h"
 #include "scenes/GameScenes.h"
@@ -43,12 +44,10 @@ int main(int argc, char** argv) {
   engine::EngineOptions engineOptions;
   engineOptions.memoryStore = options.memoryStore;
   engineOptions.seed = options.seed;
-  if (!options.memoryStore) {
-    engineOptions.appFolder =
-        options.dataDir.empty() ? headless::DefaultDataDir(engine::Application().identifier) : options.dataDir;
-    if (engineOptions.appFolder.empty())
-      return Fail("no data folder: neither XDG_DATA_HOME nor HOME is set; give --data-dir DIR or --memory-store");
-  }
+  // The app folder is the same with a memory store: only the store stays off the disk.
+  engineOptions.appFolder = app::ResolveAppFolder(options.dataDir, engine::Application().identifier);
+  if (engineOptions.appFolder.empty() && !options.memoryStore)
+    return Fail("no data folder: neither XDG_DATA_HOME nor HOME is set; give --data-dir DIR or --memory-store");
 
   engine::Engine engine(engineOptions);
   if (options.logEcho != headless::LogEcho::Quiet) {

@@ -80,20 +80,28 @@ void LocalClock::Set(const LocalDateTime& when, double engineRealTime) {
 }
 
 bool LocalClock::Parse(const std::string& text, LocalDateTime& out) {
-  LocalDateTime t;
-  int consumed = 0;
-  int fields = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%n", &t.year, &t.month, &t.day, &t.hour, &t.minute,
-                           &t.second, &consumed);
-  if (fields < 6) {
-    t.second = 0;
-    consumed = 0;
-    fields = std::sscanf(text.c_str(), "%d-%d-%d %d:%d%n", &t.year, &t.month, &t.day, &t.hour, &t.minute, &consumed);
-    if (fields < 5) return false;
+  // Fixed widths, digits only: "YYYY-MM-DD HH:MM" or "YYYY-MM-DD HH:MM:SS". Nothing longer is read,
+  // so no field can overflow on its way in.
+  const bool withSeconds = text.size() == 19;
+  if (text.size() != 16 && !withSeconds) return false;
+  const char* pattern = "dddd-dd-dd dd:dd:dd";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (pattern[i] == 'd' ? !digit : text[i] != pattern[i]) return false;
   }
-  if (static_cast<std::size_t>(consumed) != text.size()) return false;
-  if (t.month < 1 || t.month > 12 || t.day < 1 || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 ||
-      t.second < 0 || t.second > 59)
-    return false;
+  auto number = [&](std::size_t at, std::size_t width) {
+    int value = 0;
+    for (std::size_t i = at; i < at + width; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  LocalDateTime t;
+  t.year = number(0, 4);
+  t.month = number(5, 2);
+  t.day = number(8, 2);
+  t.hour = number(11, 2);
+  t.minute = number(14, 2);
+  t.second = withSeconds ? number(17, 2) : 0;
+  if (t.month < 1 || t.month > 12 || t.day < 1 || t.hour > 23 || t.minute > 59 || t.second > 59) return false;
   LocalDateTime check = FromSeconds(ToSeconds(t));
   if (check.day != t.day || check.month != t.month) return false;  // e.g. 31 April
   out = check;

@@ -1,7 +1,6 @@
 #include "engine/core/Ops.h"
 
-#include <charconv>
-#include <cstdlib>
+#include "engine/core/NumberText.h"
 
 namespace engine {
 
@@ -29,17 +28,10 @@ std::vector<const OpEntry*> OpTable::All() const {
   return all;
 }
 
-static bool ParseInt(const std::string& text, int& value) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
-}
+// Arguments come from buttons and scripts: the same plain decimal numbers everything typed by people uses.
+static bool ParseInt(const std::string& text, int& value) { return ParseWhole(text, value); }
 
-static bool ParseFloat(const std::string& text, float& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  value = std::strtof(text.c_str(), &end);
-  return end == text.c_str() + text.size();
-}
+static bool ParseFloat(const std::string& text, float& value) { return ParseReal(text, value); }
 
 bool ConvertArg(const OpArg& in, ArgKind kind, OpArg& out) {
   switch (kind) {

@@ -4,13 +4,17 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <variant>
 #include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 
 class Component;
-class Routine;
 
 /// The argument an operation is called with (none, int, float or string).
 using OpArg = std::variant<std::monostate, int, float, std::string>;
@@ -25,6 +29,47 @@ struct OpEntry {
   ArgKind kind = ArgKind::None;
   bool routine = false;  // starts a timed routine rather than running at once
   std::function<void(Component&, const OpArg&)> call;
+  /// Operations of several arguments fill these instead of `kind` and `call`: the kinds in order (a 3D
+  /// position is three floats) and the call that takes them all, converted. Only scripts call them;
+  /// buttons and delayed calls pass one argument at most.
+  std::vector<ArgKind> params = {};
+  std::function<void(Component&, const std::vector<OpArg>&)> callWith = {};
+  /// Routine entries only: starts the routine and returns its id.
+  std::function<RoutineId(Component&)> start = {};
+
+  bool TakesSeveral() const { return !params.empty(); }
+};
+
+/// How one argument of an operation of several arguments is written and read back.
+template <class A>
+struct OpParam;
+template <>
+struct OpParam<int> {
+  static void Kinds(std::vector<ArgKind>& kinds) { kinds.push_back(ArgKind::Int); }
+  static int Take(const std::vector<OpArg>& args, std::size_t& i) { return std::get<int>(args.at(i++)); }
+};
+template <>
+struct OpParam<float> {
+  static void Kinds(std::vector<ArgKind>& kinds) { kinds.push_back(ArgKind::Float); }
+  static float Take(const std::vector<OpArg>& args, std::size_t& i) { return std::get<float>(args.at(i++)); }
+};
+template <>
+struct OpParam<std::string> {
+  static void Kinds(std::vector<ArgKind>& kinds) { kinds.push_back(ArgKind::String); }
+  static std::string Take(const std::vector<OpArg>& args, std::size_t& i) {
+    return std::get<std::string>(args.at(i++));
+  }
+};
+template <>
+struct OpParam<Vec3> {
+  static void Kinds(std::vector<ArgKind>& kinds) { kinds.insert(kinds.end(), 3, ArgKind::Float); }
+  static Vec3 Take(const std::vector<OpArg>& args, std::size_t& i) {
+    Vec3 v;
+    v.x = OpParam<float>::Take(args, i);
+    v.y = OpParam<float>::Take(args, i);
+    v.z = OpParam<float>::Take(args, i);
+    return v;
+  }
 };
 
 /// Builds an OpEntry from a member function of T; used in a class's operation table.
@@ -37,6 +82,18 @@ struct Op {
   Op(const char* name, void (T::*member)(const std::string&))
       : entry{name, ArgKind::String, false, Bind1<std::string>(member)} {}
   Op(const char* name, Routine (T::*member)());
+  /// Several arguments, each an int, a float, a string or a 3D position.
+  template <class... A>
+    requires(sizeof...(A) >= 2)
+  Op(const char* name, void (T::*member)(A...)) : entry{name, ArgKind::None, false, {}} {
+    (OpParam<std::decay_t<A>>::Kinds(entry.params), ...);
+    entry.callWith = [member](Component& c, const std::vector<OpArg>& args) {
+      std::size_t next = 0;
+      // A braced list takes the arguments left to right.
+      std::tuple<std::decay_t<A>...> values{OpParam<std::decay_t<A>>::Take(args, next)...};
+      std::apply([&](auto&... v) { (static_cast<T&>(c).*member)(v...); }, values);
+    };
+  }
 
  private:
   static std::function<void(Component&, const OpArg&)> Bind0(void (T::*member)()) {

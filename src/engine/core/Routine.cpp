@@ -1,15 +1,13 @@
 #include "engine/core/Routine.h"
 
-#include "engine/scene/Engine.h"
-
 namespace engine {
 
 namespace {
 
 constexpr double kTimeEpsilon = 1e-9;
 
-bool Satisfied(const WaitState& wait, Engine& engine, RoutinePhase phase) {
-  const Time& time = engine.time();
+bool Satisfied(const WaitState& wait, const RoutineHost& host, RoutinePhase phase) {
+  const Time& time = host.routineTime();
   if (wait.kind == WaitKind::EndOfFrame)
     return phase == RoutinePhase::EndOfFrame && (!wait.inEndPhase || time.frameCount > wait.frame);
   if (phase != RoutinePhase::Resume) return false;
@@ -23,12 +21,12 @@ bool Satisfied(const WaitState& wait, Engine& engine, RoutinePhase phase) {
   }
 }
 
-Engine& EngineOf(Routine::Handle h) { return *h.promise().engine; }
+RoutineHost& HostOf(Routine::Handle h) { return *h.promise().host; }
 
 }  // namespace
 
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {
-  if (!StartRoutine(child, EngineOf(parent))) {
+  if (!StartRoutine(child, HostOf(parent))) {
     parent.promise().wait = WaitState{WaitKind::Child, 0, 0, false, {}, child};
     return true;
   }
@@ -40,20 +38,21 @@ void Routine::ChildAwaiter::await_resume() const {
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-  h.promise().wait = WaitState{WaitKind::GameTime, EngineOf(h).time().time + seconds, 0, false, {}, {}};
+  h.promise().wait = WaitState{WaitKind::GameTime, HostOf(h).routineTime().time + seconds, 0, false, {}, {}};
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-  h.promise().wait = WaitState{WaitKind::RealTime, EngineOf(h).time().unscaledTime + seconds, 0, false, {}, {}};
+  h.promise().wait = WaitState{WaitKind::RealTime, HostOf(h).routineTime().unscaledTime + seconds, 0, false, {}, {}};
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
-  h.promise().wait = WaitState{WaitKind::NextFrame, 0, EngineOf(h).time().frameCount, false, {}, {}};
+  h.promise().wait = WaitState{WaitKind::NextFrame, 0, HostOf(h).routineTime().frameCount, false, {}, {}};
 }
 
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
-  Engine& e = EngineOf(h);
-  h.promise().wait = WaitState{WaitKind::EndOfFrame, 0, e.time().frameCount, e.inEndOfFramePhase(), {}, {}};
+  RoutineHost& host = HostOf(h);
+  h.promise().wait =
+      WaitState{WaitKind::EndOfFrame, 0, host.routineTime().frameCount, host.inEndOfFramePhase(), {}, {}};
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
@@ -66,7 +65,7 @@ bool PollRoutine(Routine::Handle handle, RoutinePhase phase) {
   if (promise.wait.kind == WaitKind::Child) {
     auto child = Routine::Handle::from_address(promise.wait.child.address());
     if (!PollRoutine(child, phase)) return false;
-  } else if (!Satisfied(promise.wait, *promise.engine, phase)) {
+  } else if (!Satisfied(promise.wait, *promise.host, phase)) {
     return false;
   }
   promise.wait = WaitState{};
@@ -74,8 +73,8 @@ bool PollRoutine(Routine::Handle handle, RoutinePhase phase) {
   return handle.done();
 }
 
-bool StartRoutine(Routine::Handle handle, Engine& engine) {
-  handle.promise().engine = &engine;
+bool StartRoutine(Routine::Handle handle, RoutineHost& host) {
+  handle.promise().host = &host;
   handle.resume();
   return handle.done();
 }

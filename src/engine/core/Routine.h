@@ -7,9 +7,23 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/Time.h"
+
 namespace engine {
 
-class Engine;
+/// Names one started routine for StopCoroutine; ids are never reused, 0 means none was started.
+using RoutineId = long long;
+
+/// What a routine asks of whoever runs it: the frame's clocks, and whether the end-of-frame phase is on.
+/// The engine is the host; routines need nothing else of it, so they sit below the scene objects.
+class RoutineHost {
+ public:
+  virtual const Time& routineTime() const = 0;
+  virtual bool inEndOfFramePhase() const = 0;
+
+ protected:
+  ~RoutineHost() = default;
+};
 
 enum class WaitKind { None, GameTime, RealTime, NextFrame, EndOfFrame, Until, Child };
 
@@ -27,7 +41,7 @@ struct WaitState {
 class Routine {
  public:
   struct promise_type {
-    Engine* engine = nullptr;
+    RoutineHost* host = nullptr;
     WaitState wait;
     std::exception_ptr error;
 
@@ -117,6 +131,6 @@ enum class RoutinePhase { Resume, EndOfFrame };
 bool PollRoutine(Routine::Handle handle, RoutinePhase phase);
 
 /// Runs a fresh routine up to its first wait. True once it has ended.
-bool StartRoutine(Routine::Handle handle, Engine& engine);
+bool StartRoutine(Routine::Handle handle, RoutineHost& host);
 
 }  // namespace engine

@@ -15,6 +15,9 @@ struct Time {
   double unscaledTime = 0;       // real time since start
   double fixedDeltaTime = kFixedDeltaTime;
   long long frameCount = 0;
+  /// False: a head shot's chance of slow motion never fires (scripts switch it off so that waits
+  /// after a head shot take the time they ask for).
+  bool slowMotionAllowed = true;
 };
 
 }  // namespace engine

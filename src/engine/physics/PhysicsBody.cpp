@@ -1,9 +1,9 @@
 #include "engine/physics/PhysicsBody.h"
 
+#include "engine/physics/HeightField.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/world/Terrain.h"
 
 namespace engine {
 
@@ -51,7 +51,7 @@ void PhysicsBody::AddImpulse(Vec3 impulse) {
   velocity += impulse / EffectiveMass();
 }
 
-void PhysicsBody::Integrate(float dt, Vec3 gravity, const Terrain* terrain) {
+void PhysicsBody::Integrate(float dt, Vec3 gravity, const HeightField* ground) {
   if (isKinematic) {
     force_ = {};
     return;
@@ -68,10 +68,10 @@ void PhysicsBody::Integrate(float dt, Vec3 gravity, const Terrain* terrain) {
   }
   Vec3 position = transform().position() + velocity * dt;
   grounded_ = false;
-  if (terrain) {
-    float ground = terrain->SampleHeight(position);
-    if (position.y <= ground) {
-      position.y = ground;
+  if (ground) {
+    float height = ground->SampleHeight(position);
+    if (position.y <= height) {
+      position.y = height;
       if (velocity.y < 0) velocity.y = 0;
       grounded_ = true;
     }

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-class Terrain;
+class HeightField;
 
 /// Moves its object each fixed step: gravity and forces change the velocity, the velocity moves the object, and
 /// the object's pivot never sinks below the active terrain (it lands there, losing its downward speed). There is
@@ -38,8 +38,8 @@ class PhysicsBody : public Component {
  private:
   friend class PhysicsWorld;
 
-  /// One fixed step; the terrain may be null.
-  void Integrate(float dt, Vec3 gravity, const Terrain* terrain);
+  /// One fixed step; the ground may be null.
+  void Integrate(float dt, Vec3 gravity, const HeightField* ground);
   float EffectiveMass();
 
   Vec3 force_;

@@ -6,11 +6,11 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/HeightField.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/StaticIndex.h"
 #include "engine/physics/TriggerContacts.h"
 #include "engine/scene/Engine.h"
-#include "engine/world/Terrain.h"
 
 namespace engine {
 
@@ -95,11 +95,11 @@ void PhysicsWorld::Remove(PhysicsBody& body) {
   std::erase_if(bodies_, [&](const Ref<PhysicsBody>& ref) { return !ref || ref == &body; });
 }
 
-void PhysicsWorld::Add(Terrain& terrain) {
-  if (std::find(terrains_.begin(), terrains_.end(), &terrain) == terrains_.end()) terrains_.emplace_back(terrain);
+void PhysicsWorld::Add(HeightField& ground) {
+  if (std::find(grounds_.begin(), grounds_.end(), &ground) == grounds_.end()) grounds_.emplace_back(ground);
 }
-void PhysicsWorld::Remove(Terrain& terrain) {
-  std::erase_if(terrains_, [&](const Ref<Terrain>& ref) { return !ref || ref == &terrain; });
+void PhysicsWorld::Remove(HeightField& ground) {
+  std::erase_if(grounds_, [&](const Ref<HeightField>& ref) { return !ref || ref == &ground; });
 }
 
 std::size_t PhysicsWorld::colliderCount() const { return contacts_->memberCount(); }
@@ -107,11 +107,11 @@ std::size_t PhysicsWorld::collider2DCount() const { return contacts2D_->memberCo
 std::size_t PhysicsWorld::bodyCount() const { return bodies_.size(); }
 std::size_t PhysicsWorld::contactCount() const { return contacts_->contactCount() + contacts2D_->contactCount(); }
 
-Terrain* PhysicsWorld::ActiveTerrain() const {
-  for (const Ref<Terrain>& ref : terrains_) {
-    Terrain* terrain = ref.Get();
-    if (terrain && terrain->IsActiveAndEnabled() && &terrain->gameObject().scene() == &engine_.activeScene())
-      return terrain;
+HeightField* PhysicsWorld::ActiveHeightField() const {
+  for (const Ref<HeightField>& ref : grounds_) {
+    HeightField* ground = ref.Get();
+    if (ground && ground->IsActiveAndEnabled() && &ground->gameObject().scene() == &engine_.activeScene())
+      return ground;
   }
   return nullptr;
 }
@@ -128,12 +128,12 @@ void PhysicsWorld::Step(double dt) {
 }
 
 void PhysicsWorld::MoveBodies(float dt) {
-  const Terrain* terrain = ActiveTerrain();
+  const HeightField* ground = ActiveHeightField();
   std::erase_if(bodies_, [](const Ref<PhysicsBody>& ref) { return !ref; });
   // A snapshot: bodies added by a move wait for the next step.
   std::vector<Ref<PhysicsBody>> bodies = bodies_;
   for (const Ref<PhysicsBody>& ref : bodies)
-    if (PhysicsBody* body = ref.Get(); body && body->IsActiveAndEnabled()) body->Integrate(dt, gravity, terrain);
+    if (PhysicsBody* body = ref.Get(); body && body->IsActiveAndEnabled()) body->Integrate(dt, gravity, ground);
 }
 
 void PhysicsWorld::FindContacts() {
@@ -213,11 +213,11 @@ bool PhysicsWorld::CastRay(Vec3 origin, Vec3& direction, float maxDistance, cons
     hits.push_back({origin + direction * contact.distance, contact.normal, contact.distance, &c, false});
   }
   if (filter.includeTerrain)
-    if (const Terrain* terrain = ActiveTerrain()) {
+    if (const HeightField* ground = ActiveHeightField()) {
       float distance = 0;
-      if (terrain->Raycast(origin, direction, maxDistance, distance)) {
+      if (ground->Raycast(origin, direction, maxDistance, distance)) {
         Vec3 point = origin + direction * distance;
-        hits.push_back({point, terrain->Normal(point.x, point.z), distance, nullptr, true});
+        hits.push_back({point, ground->Normal(point.x, point.z), distance, nullptr, true});
       }
     }
   return true;

@@ -19,7 +19,7 @@ class Engine;
 class Collider;
 class Collider2D;
 class PhysicsBody;
-class Terrain;
+class HeightField;
 template <class C>
 class TriggerContacts;
 
@@ -74,8 +74,8 @@ class PhysicsWorld {
   /// Changes whenever a body joins or leaves, so colliders know when to look for theirs again.
   std::uint64_t bodyGeneration() const { return bodyGeneration_; }
 
-  /// The first enabled terrain on an active object of the active scene, or null.
-  Terrain* ActiveTerrain() const;
+  /// The first enabled height field (the terrain) on an active object of the active scene, or null.
+  HeightField* ActiveHeightField() const;
 
   // Counts for tests and the debug overlay.
   std::size_t colliderCount() const;
@@ -94,8 +94,8 @@ class PhysicsWorld {
   void Remove(Collider2D& collider);
   void Add(PhysicsBody& body);
   void Remove(PhysicsBody& body);
-  void Add(Terrain& terrain);
-  void Remove(Terrain& terrain);
+  void Add(HeightField& ground);
+  void Remove(HeightField& ground);
 
  private:
   void MoveBodies(float dt);
@@ -113,7 +113,7 @@ class PhysicsWorld {
   std::unique_ptr<StaticIndex> staticIndex_;
   std::uint64_t bodyGeneration_ = 1;
   std::vector<Ref<PhysicsBody>> bodies_;
-  std::vector<Ref<Terrain>> terrains_;
+  std::vector<Ref<HeightField>> grounds_;
   std::size_t shapeTests_ = 0;
 };
 

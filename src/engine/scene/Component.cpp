@@ -10,6 +10,11 @@ const OpTable& Component::Operations() const {
   return empty;
 }
 
+const FieldTable& Component::Fields() const {
+  static const FieldTable empty;
+  return empty;
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 Engine& Component::engine() const { return owner_->engine(); }
@@ -33,13 +38,11 @@ RoutineId Component::StartCoroutine(Routine routine) { return engine().StartRout
 
 RoutineId Component::StartCoroutine(std::string_view name) {
   const OpEntry* entry = Operations().Find(name);
-  if (!entry || !entry->routine) {
+  if (!entry || !entry->routine || !entry->start) {
     engine().log().Error("No routine '" + std::string(name) + "' on " + std::string(TypeName()));
     return 0;
   }
-  RoutineId before = engine().RunningRoutineCount();
-  entry->call(*this, {});
-  return before;  // routines started by name are stopped with StopAllCoroutines
+  return entry->start(*this);
 }
 
 void Component::StopCoroutine(RoutineId id) { engine().StopRoutine(id); }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Ops.h"
 #include "engine/core/Routine.h"
@@ -16,8 +17,6 @@ class Transform;
 class Collider;
 class Collider2D;
 
-using RoutineId = long long;
-
 /// Base of every component. Lifecycle: Awake (at creation, or on first activation for inactive
 /// objects), OnEnable, Start (once, before the first Update, on the frame after creation), FixedUpdate,
 /// Update, LateUpdate, OnDisable, OnDestroy.
@@ -28,6 +27,8 @@ class Component : public Trackable {
   virtual std::string_view TypeName() const { return "Component"; }
   /// The class's operation table (buttons, delayed calls, routines by name, automation).
   virtual const OpTable& Operations() const;
+  /// The class's readable fields (automation reads them); empty unless the class declares HG_FIELDS.
+  virtual const FieldTable& Fields() const;
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
@@ -90,6 +91,9 @@ class Component : public Trackable {
 template <class T>
 Op<T>::Op(const char* name, Routine (T::*member)())
     : entry{name, ArgKind::None, true,
-            [member](Component& c, const OpArg&) { c.StartCoroutine((static_cast<T&>(c).*member)()); }} {}
+            [member](Component& c, const OpArg&) { c.StartCoroutine((static_cast<T&>(c).*member)()); },
+            {},
+            {},
+            [member](Component& c) { return c.StartCoroutine((static_cast<T&>(c).*member)()); }} {}
 
 }  // namespace engine

@@ -434,6 +434,11 @@ bool Engine::CallOperation(Component& component, std::string_view name, const Op
     log_.Error("No operation '" + std::string(name) + "' on " + std::string(component.TypeName()));
     return false;
   }
+  if (entry->TakesSeveral()) {
+    log_.Error("Operation " + std::string(component.TypeName()) + "." + entry->name + " takes " +
+               std::to_string(entry->params.size()) + " arguments; only scripts can call it");
+    return false;
+  }
   OpArg converted;
   if (!ConvertArg(arg, entry->kind, converted)) {
     log_.Error("Operation " + std::string(component.TypeName()) + "." + entry->name + " takes " +

@@ -43,7 +43,7 @@ struct SceneEntry {
   std::function<void(Scene&)> build;
 };
 
-class Engine {
+class Engine : public RoutineHost {
  public:
   explicit Engine(EngineOptions options = {});
   ~Engine();
@@ -154,7 +154,8 @@ class Engine {
   // Used by GameObject and Component.
   void OnStructureChanged() { structureDirty_ = true; }
   bool constructing() const { return constructionDepth_ > 0; }
-  bool inEndOfFramePhase() const { return inEndPhase_; }
+  bool inEndOfFramePhase() const override { return inEndPhase_; }
+  const Time& routineTime() const override { return time_; }
   /// True while a scene's objects are being torn down (a scene load or shutdown).
   bool unloadingScene() const { return unloading_; }
   void QueueAwake(Component& component) { pendingAwake_.emplace_back(component); }

@@ -19,8 +19,9 @@ class Application {
   NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   bool isFocused = true;
 
-  /// The persistent data folder ("files/" of the app folder).
-  std::filesystem::path persistentDataPath() const { return appFolder / "files"; }
+  /// The persistent data folder ("files/" of the app folder); empty when there is no app folder, never a
+  /// path relative to the working folder.
+  std::filesystem::path persistentDataPath() const { return appFolder.empty() ? appFolder : appFolder / "files"; }
 
   /// Opens a URL through the platform's opener (the desktop passes it to the browser); every URL is
   /// also kept in openedUrls so tests and scripts can see it.

@@ -56,6 +56,11 @@ const MemorySavedData::Value* MemorySavedData::Find(std::string_view key) const 
 
 bool MemorySavedData::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+void MemorySavedData::DeleteKey(std::string_view key) {
+  if (frozen_) return;
+  if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+}
+
 void MemorySavedData::Put(std::string_view key, Value value) {
   auto it = values_.find(key);
   if (it == values_.end())

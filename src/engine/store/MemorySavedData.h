@@ -21,6 +21,7 @@ class MemorySavedData : public SavedData {
   void SetFloat(std::string_view key, float value) override;
   void SetString(std::string_view key, std::string_view value) override;
   bool HasKey(std::string_view key) const override;
+  void DeleteKey(std::string_view key) override;
   std::vector<SavedEntry> Entries() const override;
 
   /// Stores a value whatever the frozen flag says (loading the cache from disk).

@@ -46,7 +46,7 @@ std::string SaveProblemText(const SaveStatus& status);
 /// Why a key cannot be stored (empty when it can): the database keeps keys as text, which ends at a NUL.
 std::string KeyProblem(std::string_view key);
 
-/// The store's operations. A key holds one value type; a read with another type gives the reader's
+/// The store's eight operations. A key holds one value type; a read with another type gives the reader's
 /// default. Keys are case-sensitive; a key with a NUL byte is refused with an error line.
 class SavedData {
  public:
@@ -59,6 +59,8 @@ class SavedData {
   virtual void SetFloat(std::string_view key, float value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual bool HasKey(std::string_view key) const = 0;
+  /// Removes the key and its value (nothing when it is not stored, or while frozen).
+  virtual void DeleteKey(std::string_view key) = 0;
 
   /// Every key, sorted by name (for the automation dump and tests).
   virtual std::vector<SavedEntry> Entries() const = 0;

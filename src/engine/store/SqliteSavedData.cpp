@@ -25,6 +25,7 @@ constexpr const char* kSchema =
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 
 // Retries of the disk from ordinary frames and writes while it refuses them: often enough that progress
 // lands soon after space returns, rarely enough that a full disk costs nothing a player would notice.
@@ -190,7 +191,8 @@ bool SqliteSavedData::Attach(std::string& error, int& code) {
   const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(4096LL * options_.checkpointPages);
   for (const char* sql : {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0", sizeLimit.c_str(), kSchema})
     if ((result = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(result);
-  if ((result = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) != SQLITE_OK)
+  if ((result = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) != SQLITE_OK ||
+      (result = sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr)) != SQLITE_OK)
     return fail(result);
   if ((result = LoadRows(db_)) != SQLITE_DONE) return fail(result);
 
@@ -294,7 +296,8 @@ void SqliteSavedData::Close() {
   checkpointer_.reset();
   commitHook_ = {};
   if (upsert_) sqlite3_finalize(upsert_);
-  upsert_ = nullptr;
+  if (remove_) sqlite3_finalize(remove_);
+  upsert_ = remove_ = nullptr;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -325,6 +328,12 @@ void SqliteSavedData::SetString(std::string_view key, std::string_view value) { 
 
 SaveStatus SqliteSavedData::Status() const { return {problem_, reason_, pending_.size()}; }
 
+void SqliteSavedData::DeleteKey(std::string_view key) {
+  if (frozen_ || !cache_.HasKey(key)) return;
+  cache_.DeleteKey(key);
+  Persist(key);
+}
+
 void SqliteSavedData::Write(std::string_view key, MemorySavedData::Value value) {
   if (frozen_) return;
   if (std::string problem = KeyProblem(key); !problem.empty()) {
@@ -333,6 +342,10 @@ void SqliteSavedData::Write(std::string_view key, MemorySavedData::Value value) 
   }
   // The cache changes even if the disk refuses the write, so the running game stays consistent.
   cache_.Put(key, std::move(value));
+  Persist(key);
+}
+
+void SqliteSavedData::Persist(std::string_view key) {
   if (db_ && pending_.empty()) {
     const int result = WriteKey(key);
     if (result == SQLITE_DONE) return;
@@ -346,7 +359,15 @@ void SqliteSavedData::Write(std::string_view key, MemorySavedData::Value value) 
 }
 
 int SqliteSavedData::WriteKey(std::string_view key) {
-  const MemorySavedData::Value& value = *cache_.Find(key);
+  const MemorySavedData::Value* found = cache_.Find(key);
+  if (!found) {  // a deleted key
+    sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int result = sqlite3_step(remove_);
+    sqlite3_reset(remove_);
+    sqlite3_clear_bindings(remove_);
+    return result;
+  }
+  const MemorySavedData::Value& value = *found;
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
   if (const auto* i = std::get_if<std::int32_t>(&value)) sqlite3_bind_int(upsert_, 3, *i);

@@ -54,6 +54,7 @@ class SqliteSavedData : public SavedData {
   void SetFloat(std::string_view key, float value) override;
   void SetString(std::string_view key, std::string_view value) override;
   bool HasKey(std::string_view key) const override;
+  void DeleteKey(std::string_view key) override;
   std::vector<SavedEntry> Entries() const override;
 
   SaveStatus Status() const override;
@@ -82,7 +83,10 @@ class SqliteSavedData : public SavedData {
   bool Reattach();
   void Close();
   void Write(std::string_view key, MemorySavedData::Value value);
-  /// Binds and runs the upsert of one key's cached value; SQLite's result code.
+  /// Takes a key's cached value (or its absence, after a delete) to the disk, or holds it pending.
+  void Persist(std::string_view key);
+  /// Binds and runs the upsert of one key's cached value, or its delete when it has none; SQLite's
+  /// result code.
   int WriteKey(std::string_view key);
   /// Writes every pending key in one transaction; true when they all landed.
   bool WritePending();
@@ -97,6 +101,7 @@ class SqliteSavedData : public SavedData {
   int lockFd_ = -1;
   sqlite3* db_ = nullptr;  // a writable connection, or null
   sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* remove_ = nullptr;
   std::unique_ptr<CheckpointWorker> checkpointer_;
   std::pair<CheckpointWorker*, int> commitHook_{};  // what the commit hook sees: the worker and its threshold
   int attachErrno_ = 0;                             // the system's error behind the last failed Attach

@@ -19,4 +19,25 @@ bool UiBinding::CallWith(Engine& engine, const OpArg& eventArg, std::string_view
   return engine.CallOperation(*component, operation, used);
 }
 
+bool UiBinding::Check(std::string& why) const {
+  const Component* component = target.Get();
+  if (!component) {
+    why = "binding '" + operation + "' has no target";
+    return false;
+  }
+  const std::string className(component->TypeName());
+  const OpEntry* entry = component->Operations().Find(operation);
+  if (!entry) {
+    why = "no operation '" + operation + "' on " + className;
+    return false;
+  }
+  // An unbound argument is filled in when the event comes (a slider's value, or the kind's zero).
+  OpArg converted;
+  if (!std::holds_alternative<std::monostate>(arg) && !ConvertArg(arg, entry->kind, converted)) {
+    why = "operation " + className + "." + entry->name + " takes " + ToString(entry->kind) + " argument";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace engine

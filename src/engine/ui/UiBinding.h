@@ -24,6 +24,10 @@ struct UiBinding {
   bool Call(Engine& engine, std::string_view source = {}) const;
   /// The same with the event's own argument (a slider's value) when no argument is bound.
   bool CallWith(Engine& engine, const OpArg& eventArg, std::string_view source = {}) const;
+  /// Checks the binding against the target class's operation table without calling it, so a wrong name is
+  /// found when the control is built rather than when it is first used. False, with the reason, when the
+  /// target is unset, the class has no such operation or the bound argument does not fit it.
+  bool Check(std::string& why) const;
 };
 
 }  // namespace engine

@@ -21,7 +21,7 @@ const OpTable& Terrain::StaticOperations() {
   return table;
 }
 
-Terrain* Terrain::Active(Engine& engine) { return engine.physics().ActiveTerrain(); }
+Terrain* Terrain::Active(Engine& engine) { return dynamic_cast<Terrain*>(engine.physics().ActiveHeightField()); }
 
 void Terrain::OnEnable() { engine().physics().Add(*this); }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/scene/Component.h"
+#include "engine/physics/HeightField.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ class Engine;
 /// z). The grid's corner is its object's world position; the surface's world height is that position's y plus
 /// the sampled height. The object's rotation and scale are not applied: the grid is always axis-aligned.
 /// Bodies rest on it and rays hit it; one terrain per scene (see Active).
-class Terrain : public Component {
+class Terrain : public HeightField {
   HG_COMPONENT(Terrain)
 
   /// World units along x.
@@ -34,14 +34,14 @@ class Terrain : public Component {
   /// World height of the surface below or above a world point: bilinear between the four samples around it.
   /// Outside the grid the nearest edge is used, so the ground goes on past the edge. Flat at the object's
   /// height until heights are set.
-  float SampleHeight(Vec3 worldPos) const;
+  float SampleHeight(Vec3 worldPos) const override;
   /// Unit surface normal at world x, z (straight up on flat ground).
-  Vec3 Normal(float x, float z) const;
+  Vec3 Normal(float x, float z) const override;
   /// True when world x, z lies over the grid.
   bool Contains(float x, float z) const;
   /// Distance along a unit-direction ray to where it first goes from above the surface to below it, over the
   /// grid only. A ray starting below the surface hits only after it has come back above.
-  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, float& distance) const;
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, float& distance) const override;
 
   /// The stored sample at grid indices (clamped to the grid), relative to the object's height.
   float HeightAt(int ix, int iz) const;

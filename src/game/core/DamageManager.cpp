@@ -14,6 +14,15 @@ const engine::OpTable& DamageManager::StaticOperations() {
   return table;
 }
 
+const engine::FieldTable& DamageManager::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<DamageManager>({
+      {"enemyNumber", &DamageManager::enemyNumber},
+      {"hp", &DamageManager::hp},
+      {"isDead", &DamageManager::isDead},
+  });
+  return table;
+}
+
 void DamageManager::Start() {
   isDead = false;
   player = engine().FindWithTag("Player");

@@ -11,6 +11,7 @@ namespace game {
 
 class DamageManager : public engine::Component {
   HG_COMPONENT(DamageManager)
+  HG_FIELDS
 
   /// The index of this animal's template among the career templates.
   int enemyNumber = 0;

@@ -1,5 +1,6 @@
 #include "game/core/GameManager.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
@@ -51,9 +52,22 @@ const engine::OpTable& GameManager::StaticOperations() {
       {"Revive", &GameManager::Revive},
       {"SkipLevel", &GameManager::SkipLevel},
       {"SpawnScore", &GameManager::SpawnScore},
+      {"ScoreFloat", &GameManager::ScoreFloat},
       {"WiatStart", &GameManager::WiatStart},
       {"SitInCar", &GameManager::SitInCar},
       {"OutInCar", &GameManager::OutInCar},
+  });
+  return table;
+}
+
+const engine::FieldTable& GameManager::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<GameManager>({
+      {"totalCoins", &GameManager::totalCoins},
+      {"playersFullHealth", &GameManager::playersFullHealth},
+      {"max", &GameManager::max},
+      {"rawValue", &GameManager::rawValue},
+      {"scaledValue", &GameManager::scaledValue},
+      {"mode", [](const GameManager&) -> engine::FieldValue { return GameManager::mode; }},
   });
   return table;
 }
@@ -76,6 +90,7 @@ void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
 void GameManager::Awake() {
   if (!instance) instance = this;
   engine().time().timeScale = 1;  // a match left while paused starts unpaused
+  engine().audio().pause = false;
   mode = engine().store().GetString("SelectedMode");
   EnableMode();
 
@@ -112,6 +127,8 @@ void GameManager::Start() {
 void GameManager::OnDestroy() {
   // The pool and the statics belong to this scene; the next scene's controller takes over.
   if (instance == this) instance.Reset();
+  // The match's pause ends with it: whatever comes next has its sound.
+  engine().audio().pause = false;
 }
 
 void GameManager::EnableMode() {
@@ -182,6 +199,7 @@ void GameManager::OK() {
 
 void GameManager::PauseBtnFunc() {
   engine().time().timeScale = 0;
+  engine().audio().pause = true;  // sounds hold where they are and go on at resume
   Show(pauseBtn, false);
   Show(pausePanel, true);
   ShowInterstitial(engine());
@@ -189,6 +207,7 @@ void GameManager::PauseBtnFunc() {
 
 void GameManager::ResumeBtnFunc() {
   engine().time().timeScale = 1;
+  engine().audio().pause = false;
   Show(pauseBtn, true);
   Show(pausePanel, false);
 }

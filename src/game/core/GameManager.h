@@ -25,6 +25,7 @@ namespace game {
 
 class GameManager : public engine::Component {
   HG_COMPONENT(GameManager)
+  HG_FIELDS
 
   template <class T>
   using Ref = engine::Ref<T>;

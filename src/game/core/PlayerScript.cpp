@@ -26,6 +26,13 @@ const engine::OpTable& PlayerScript::StaticOperations() {
   return table;
 }
 
+const engine::FieldTable& PlayerScript::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<PlayerScript>({
+      {"noOfGrenades", &PlayerScript::noOfGrenades},
+  });
+  return table;
+}
+
 void PlayerScript::Awake() {
   if (!instance) instance = this;
   // The character's death and the grenade throw are reported here.

@@ -17,6 +17,7 @@ namespace game {
 
 class PlayerScript : public engine::Component {
   HG_COMPONENT(PlayerScript)
+  HG_FIELDS
 
   static constexpr int kGrenadeSlot = 10;
   static engine::Ref<PlayerScript> instance;

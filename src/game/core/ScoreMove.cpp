@@ -10,6 +10,15 @@ const engine::OpTable& ScoreMove::StaticOperations() {
   return table;
 }
 
+const engine::FieldTable& ScoreMove::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<ScoreMove>({
+      {"inUse", &ScoreMove::inUse},
+      {"speedupMoveSpeed", &ScoreMove::speedupMoveSpeed},
+      {"wait", &ScoreMove::wait},
+  });
+  return table;
+}
+
 void ScoreMove::Awake() {
   if (auto* camera = engine::Camera::Main(engine())) target = &camera->gameObject();
 }

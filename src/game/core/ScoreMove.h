@@ -8,6 +8,7 @@ namespace game {
 
 class ScoreMove : public engine::Component {
   HG_COMPONENT(ScoreMove)
+  HG_FIELDS
 
   /// Rising speed, world units per second.
   float speedupMoveSpeed = 1.5f;

@@ -17,6 +17,17 @@ const engine::OpTable& Animal::StaticOperations() {
   return table;
 }
 
+const engine::FieldTable& Animal::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<Animal>({
+      {"species", &Animal::species},
+      {"health", &Animal::health},
+      {"maxHealth", &Animal::maxHealth},
+      {"dead", &Animal::dead},
+      {"hostile", &Animal::hostile},
+  });
+  return table;
+}
+
 AnimalAI* Animal::ai() const { return GetComponent<AnimalAI>(); }
 
 Animator* Animal::animator() const { return gameObject().GetComponentInChildren<Animator>(true); }

@@ -14,6 +14,7 @@ class CreatureWorld;
 /// state (Death playing, AI off, standing still) before the world's onAnimalDied hears of it, once.
 class Animal : public engine::Component, public pkg::Damageable {
   HG_COMPONENT(Animal)
+  HG_FIELDS
 
   /// The game's species number (which animal this is for scores and missions).
   int species = 0;

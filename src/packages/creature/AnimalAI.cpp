@@ -64,6 +64,17 @@ const engine::OpTable& AnimalAI::StaticOperations() {
   return table;
 }
 
+const engine::FieldTable& AnimalAI::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<AnimalAI>({
+      {"state", [](const AnimalAI& ai) -> engine::FieldValue { return std::string(ToString(ai.state())); }},
+      {"chasing", [](const AnimalAI& ai) -> engine::FieldValue { return ai.target() != nullptr; }},
+      {"walkSpeed", &AnimalAI::walkSpeed},
+      {"runSpeed", &AnimalAI::runSpeed},
+      {"senseRadius", &AnimalAI::senseRadius},
+  });
+  return table;
+}
+
 bool AnimalAI::isHostile() const {
   const Animal* a = animal_.Get();
   return a && a->hostile;

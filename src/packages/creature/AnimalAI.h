@@ -28,6 +28,7 @@ const char* ToString(AnimalState state);
 /// stands where it is. Hostility comes from the Animal (`hostile`); without an Animal it behaves as passive.
 class AnimalAI : public engine::Component {
   HG_COMPONENT(AnimalAI)
+  HG_FIELDS
 
   float walkSpeed = 1.5f;
   float runSpeed = 7.0f;

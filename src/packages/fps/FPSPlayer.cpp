@@ -18,6 +18,18 @@ const engine::OpTable& FPSPlayer::StaticOperations() {
   return table;
 }
 
+const engine::FieldTable& FPSPlayer::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<FPSPlayer>({
+      {"hitPoints", &FPSPlayer::hitPoints},
+      {"maximumHitPoints", &FPSPlayer::maximumHitPoints},
+      {"bulletTime", &FPSPlayer::bulletTime},
+      {"dead", &FPSPlayer::dead},
+      {"slowMotionScale", &FPSPlayer::slowMotionScale},
+      {"startUpCount", &FPSPlayer::startUpCount},
+  });
+  return table;
+}
+
 engine::Routine FPSPlayer::StartUp() {
   ++startUpCount;
   dead = false;

@@ -16,6 +16,7 @@ namespace fps {
 /// The player character's life. Lives on the player's inner object, next to FPSMovement and WeaponSet.
 class FPSPlayer : public engine::Component, public pkg::Damageable {
   HG_COMPONENT(FPSPlayer)
+  HG_FIELDS
 
   float hitPoints = 100;
   float maximumHitPoints = 100;

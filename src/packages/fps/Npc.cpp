@@ -18,6 +18,19 @@ const engine::OpTable& Npc::StaticOperations() {
   return table;
 }
 
+const engine::FieldTable& Npc::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<Npc>({
+      {"faction", &Npc::faction},
+      {"hitPoints", &Npc::hitPoints},
+      {"maxHitPoints", &Npc::maxHitPoints},
+      {"dead", &Npc::dead},
+      {"followPlayer", &Npc::followPlayer},
+      {"enemyIndex", &Npc::enemyIndex},
+      {"chasing", [](const Npc& npc) -> engine::FieldValue { return npc.target() != nullptr; }},
+  });
+  return table;
+}
+
 NpcRegistry* Npc::Registry() {
   if (!registry && !lookedForRegistry_) {
     lookedForRegistry_ = true;

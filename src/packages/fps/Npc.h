@@ -14,6 +14,7 @@ class NpcRegistry;
 /// leaves the registry, reports through its onNpcDied hook and is destroyed corpseSeconds later.
 class Npc : public engine::Component, public pkg::Damageable {
   HG_COMPONENT(Npc)
+  HG_FIELDS
 
   /// 1: the player's friends; 2 and 3: animals (allies of each other).
   int faction = 2;

@@ -66,7 +66,7 @@ void NpcBodyPart::PlayHeadShotSound() {
 }
 
 void NpcBodyPart::StartSlowMotion(const pkg::DamageInfo& hit) {
-  if (slowMotionChance <= 0) return;
+  if (slowMotionChance <= 0 || !engine().time().slowMotionAllowed) return;
   if (slowMotionChance < 1 && !(engine().random().Value() < slowMotionChance)) return;
   FPSPlayer* player = nullptr;
   if (Npc* npc = owner.Get())

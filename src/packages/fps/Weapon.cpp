@@ -28,6 +28,21 @@ const engine::OpTable& Weapon::StaticOperations() {
   return table;
 }
 
+const engine::FieldTable& Weapon::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<Weapon>({
+      {"clip", &Weapon::clip},
+      {"ammo", &Weapon::ammo},
+      {"magazineSize", &Weapon::magazineSize},
+      {"owned", &Weapon::owned},
+      {"reloading", &Weapon::reloading},
+      {"lightOn", &Weapon::lightOn},
+      {"isGrenade", &Weapon::isGrenade},
+      {"damage", &Weapon::damage},
+      {"fireRate", &Weapon::fireRate},
+  });
+  return table;
+}
+
 bool IsWithin(const engine::GameObject& object, const engine::GameObject* root) {
   if (!root) return false;
   for (const engine::GameObject* o = &object; o; o = o->parent())

@@ -16,6 +16,7 @@ class WeaponSet;
 /// and each shot, reload and dry trigger pull plays its clip from an AudioSource on the weapon's object.
 class Weapon : public engine::Component {
   HG_COMPONENT(Weapon)
+  HG_FIELDS
 
   /// The grenade weapon's object name.
   static constexpr const char* kGrenadeName = "Frag Grenade";

@@ -22,6 +22,14 @@ const engine::OpTable& WeaponSet::StaticOperations() {
   return table;
 }
 
+const engine::FieldTable& WeaponSet::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<WeaponSet>({
+      {"currentSlot", &WeaponSet::currentSlot},
+      {"firstWeaponSlot", &WeaponSet::firstWeaponSlot},
+  });
+  return table;
+}
+
 void WeaponSet::Awake() { AdoptWeapons(); }
 
 void WeaponSet::Start() { StartCoroutine(StartUp()); }

@@ -15,6 +15,7 @@ class Weapon;
 /// the grenade weapon sits in kGrenadeSlot). One gun is shown at a time; the grenade object stays hidden.
 class WeaponSet : public engine::Component {
   HG_COMPONENT(WeaponSet)
+  HG_FIELDS
 
   static constexpr int kGrenadeSlot = 10;
   /// The stored key of the gun chosen in the menu.

@@ -48,6 +48,18 @@ const engine::OpTable& CarController::StaticOperations() {
   return table;
 }
 
+const engine::FieldTable& CarController::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<CarController>({
+      {"engineRunning", &CarController::engineRunning},
+      {"readPlayerInput", &CarController::readPlayerInput},
+      {"throttleInput", &CarController::throttleInput},
+      {"steerInput", &CarController::steerInput},
+      {"maxSpeed", &CarController::maxSpeed},
+      {"speed", [](const CarController& car) -> engine::FieldValue { return car.speed(); }},
+  });
+  return table;
+}
+
 void CarController::SetInput(float throttle, float steer, float brake) {
   throttleInput = Clamped(throttle, -1, 1);
   steerInput = Clamped(steer, -1, 1);

@@ -22,6 +22,7 @@ class VehicleManager;
 /// body means the car is parked: it stays put and its speed is 0. Without a body it moves its transform itself.
 class CarController : public engine::Component {
   HG_COMPONENT(CarController)
+  HG_FIELDS
 
   // Inputs, read each fixed step. The player's axes overwrite them while this is the active player vehicle.
   /// -1 (full reverse) .. 1 (full forward); acts only while the engine runs.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/TextMesh.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -154,6 +156,29 @@ TEST_F(GameManagerTest, PauseHoldsTheCompletionDelayUntilResume) {
   EXPECT_TRUE(Active("Canvas/CompletePanel"));
   EXPECT_TRUE(engine.log().Contains("Print Show complete ad"));
   EXPECT_TRUE(engine.log().Contains("analytics: LevelComplete ModeName=CareerMode"));
+}
+
+TEST_F(GameManagerTest, PauseHoldsTheSoundAndResumeLetsItGoOn) {
+  GameManager& gm = StartMatch("FreeMode");
+  auto& backend = dynamic_cast<engine::NullAudioBackend&>(engine.audio().backend());
+  ASSERT_TRUE(backend.IsAudible("Music"));
+  const int pausedBefore = backend.Count(engine::AudioCallKind::Paused);
+  gm.PauseBtnFunc();
+  engine.RunFrames(1);
+  EXPECT_TRUE(engine.audio().pause);
+  EXPECT_FALSE(backend.IsAudible("Music")) << "the pause reaches the audio system";
+  EXPECT_GT(backend.Count(engine::AudioCallKind::Paused), pausedBefore);
+  gm.ResumeBtnFunc();
+  engine.RunFrames(1);
+  EXPECT_FALSE(engine.audio().pause);
+  EXPECT_TRUE(backend.IsAudible("Music")) << "resume lets the music go on";
+
+  // A match left while paused leaves no silence behind.
+  gm.PauseBtnFunc();
+  engine.RunFrames(1);
+  ASSERT_TRUE(engine.audio().pause);
+  ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
+  EXPECT_FALSE(engine.audio().pause);
 }
 
 TEST_F(GameManagerTest, FailureShowsTheFailPanelAfterAQuarterSecond) {

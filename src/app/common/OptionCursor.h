@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace headless {
+namespace app {
 
 /// One option at a time: "--name value" and "--name=value" read the same.
 class OptionCursor {
@@ -52,4 +52,4 @@ class OptionCursor {
   std::optional<std::string> inlineValue_;
 };
 
-}  // namespace headless
+}  // namespace app
