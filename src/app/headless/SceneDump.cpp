@@ -69,6 +69,8 @@ std::string StoreJson(const engine::SavedData& store) {
   JsonWriter json;
   json.BeginObject();
   json.Key("frozen").Bool(store.Frozen());
+  const engine::SaveStatus status = store.Status();
+  if (status.problem != engine::SaveProblem::None) json.Key("unsaved").String(status.reason);
   json.Key("keys").BeginArray();
   for (const engine::SavedEntry& entry : store.Entries()) {
     json.BeginObject();
@@ -80,6 +82,7 @@ std::string StoreJson(const engine::SavedData& store) {
       case engine::SavedType::Float: json.Float(entry.floatValue); break;
       case engine::SavedType::String: json.String(entry.stringValue); break;
     }
+    if (store.IsPending(entry.key)) json.Key("pending").Bool(true);
     json.EndObject();
   }
   json.EndArray();
