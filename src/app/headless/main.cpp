@@ -21,8 +21,8 @@ int Fail(const std::string& message) {
 int Finish(engine::Engine& engine, int exitCode) {
   if (engine.store().Flush(true)) return exitCode;
   const engine::SaveStatus status = engine.store().Status();
-  std::cerr << "hunt-headless: " << status.pending << " stored changes never reached the disk (" << status.reason
-            << ")\n";
+  std::cerr << "hunt-headless: " << status.pending << (status.pending == 1 ? " stored change" : " stored changes")
+            << " never reached the disk (" << status.reason << ")\n";
   return exitCode == headless::kExitOk ? headless::kExitUnsaved : exitCode;
 }
 
