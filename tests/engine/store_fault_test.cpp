@@ -190,7 +190,11 @@ TEST_F(StoreFaultTest, ASecondProcessOnTheSameSaveIsToldItIsInUse) {
   {
     auto second = SqliteSavedData::Open(folder.path(), log);
     EXPECT_EQ(second->Status().problem, SaveProblem::InUse);
-    EXPECT_EQ(second->GetInt("Coins"), 7);
+    // The first copy holds the file itself too, so the second cannot even read it; what it writes
+    // waits in memory and never reaches the first one's save.
+    second->SetInt("Coins", 99);
+    EXPECT_TRUE(second->IsPending("Coins"));
+    EXPECT_FALSE(second->Flush(true));
   }
   ASSERT_EQ(::write(release[1], "x", 1), 1);
   int status = 0;

@@ -415,25 +415,32 @@ TEST_F(SqliteStoreTest, KeysWithANulByteAreRefusedSoNoneCollapseIntoAnother) {
   EXPECT_EQ(store->GetInt("Gun"), 1);
 }
 
-TEST_F(SqliteStoreTest, TheLogIsCopiedBackOffTheWritingThreadAndTrimmedOnceWritesPause) {
+TEST_F(SqliteStoreTest, TheLogIsCopiedBackOffTheWritingThreadAndStartsOverOnceWritesPause) {
   SqliteStoreOptions options;
   options.checkpointPages = 8;
   auto store = SqliteSavedData::Open(folder.path(), log, options);
   ASSERT_NE(store->checkpointer(), nullptr);
-  // A burst: the log grows while the worker copies behind it.
-  for (int i = 0; i < 3000; ++i) store->SetString("Key" + std::to_string(i % 40), std::string(300, 'a' + i % 26));
   const auto wal = folder.path() / (std::string(SqliteSavedData::kFileName) + "-wal");
-  const auto burst = fs::file_size(wal);
-  // Then the game's usual pace: the worker catches up, a write starts the log over and trims it.
-  for (int i = 0; i < 50 && fs::file_size(wal) >= burst; ++i) {
+  auto burst = [&](int round) {
+    for (int i = 0; i < 3000; ++i)
+      store->SetString("Key" + std::to_string(i % 40), std::string(300, static_cast<char>('a' + (i + round) % 26)));
+  };
+  // A burst: the log grows while the worker copies behind it.
+  burst(0);
+  const auto afterBurst = fs::file_size(wal);
+  // Then the game's usual pace: the worker catches up and a write starts the log over from its beginning.
+  for (int i = 0; i < 10; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     store->SetInt("Paced", i);
   }
+  // So a second burst writes over the first one's pages instead of growing the file.
+  burst(1);
   EXPECT_GT(store->checkpointer()->completed(), 0);
-  EXPECT_LT(fs::file_size(wal), burst / 2) << "the log was never started over";
+  EXPECT_LT(fs::file_size(wal), afterBurst * 3 / 2) << "the log was never started over";
   store.reset();
   auto reopened = Open();
-  EXPECT_EQ(reopened->GetString("Key39"), std::string(300, 'a' + 2999 % 26));
+  EXPECT_EQ(reopened->GetString("Key39"), std::string(300, static_cast<char>('a' + (2999 + 1) % 26)));
+  EXPECT_EQ(reopened->GetInt("Paced"), 9);
 }
 
 }  // namespace

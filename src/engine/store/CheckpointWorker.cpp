@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace engine {
 
 CheckpointWorker::CheckpointWorker(std::string path, std::string vfs, Report report)
@@ -24,14 +26,23 @@ void CheckpointWorker::Request() {
 }
 
 void CheckpointWorker::Run() {
+  // The log starts over only when a write begins with all of it copied back. Writes that came while a
+  // checkpoint ran keep it from that, so a checkpoint that found new pages is followed by another a
+  // little later: once writes pause, the last one leaves nothing behind and the log can start over.
+  constexpr auto kFollowUp = std::chrono::milliseconds(50);
+  bool followUp = false;
   for (;;) {
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || requested_.load(); });
+      auto ready = [this] { return stopping_ || requested_.load(); };
+      if (followUp)
+        wake_.wait_for(lock, kFollowUp, ready);
+      else
+        wake_.wait(lock, ready);
       if (stopping_) break;
     }
     requested_.store(false);
-    Checkpoint();
+    followUp = Checkpoint();
   }
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -56,20 +67,24 @@ void CheckpointWorker::Failed(const std::string& text) {
   failing_ = true;
 }
 
-void CheckpointWorker::Checkpoint() {
-  if (!Connect()) return;
+bool CheckpointWorker::Checkpoint() {
+  if (!Connect()) return false;
   int logFrames = 0;
   int copied = 0;
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
-  // Busy means another checkpoint holds the log; the next request tries again.
-  if (rc == SQLITE_BUSY) return;
+  // Busy means another checkpoint holds the log; the follow-up tries again.
+  if (rc == SQLITE_BUSY) return true;
   if (rc != SQLITE_OK || logFrames < 0) {
     Failed(rc != SQLITE_OK ? sqlite3_errmsg(db_) : "the database is not in WAL mode");
-    return;
+    return false;
   }
   if (failing_) report_(false, "checkpoints work again");
   failing_ = false;
   completed_.fetch_add(1);
+  // Pages copied this time (a log that started over since the last look counts from nothing).
+  const bool copiedSomething = copied != lastCopied_;
+  lastCopied_ = copied;
+  return copiedSomething && copied > 0;
 }
 
 }  // namespace engine

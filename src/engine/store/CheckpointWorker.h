@@ -32,8 +32,9 @@ class CheckpointWorker {
 
  private:
   void Run();
-  /// One passive checkpoint: it never waits for the game's writes, nor they for it.
-  void Checkpoint();
+  /// One passive checkpoint: it never waits for the game's writes, nor they for it. True when another
+  /// should follow (it copied pages, so more may have come meanwhile).
+  bool Checkpoint();
   /// Opens the worker's connection when it has none; false (reported) when it cannot.
   bool Connect();
   /// Reports the first of a run of failures.
@@ -44,6 +45,7 @@ class CheckpointWorker {
   const Report report_;
   sqlite3* db_ = nullptr;  // opened, used and closed on the worker thread only
   bool failing_ = false;          // worker thread only
+  int lastCopied_ = 0;            // worker thread only: the log's copied pages at the last checkpoint
   std::mutex mutex_;
   std::condition_variable wake_;
   std::atomic<bool> requested_{false};

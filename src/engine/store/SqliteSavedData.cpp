@@ -78,11 +78,28 @@ SaveProblem ProblemOf(int code, int systemErrno) {
 
 const char* VfsName(const SqliteStoreOptions& options) { return options.vfs.empty() ? nullptr : options.vfs.c_str(); }
 
-int OnCommit(void* self, sqlite3*, const char*, int pages) {
-  auto* options = static_cast<std::pair<CheckpointWorker*, int>*>(self);
-  if (pages >= options->second && options->first) options->first->Request();
+// The game's connection and the worker's go through "unix-excl": the process holds the file locked once,
+// and the log's index lives in the heap, so a write makes no locking system calls (a second process is
+// kept out by the lock file anyway).
+std::string WriterVfs(const SqliteStoreOptions& options) { return options.vfs.empty() ? "unix-excl" : options.vfs; }
+
+}  // namespace
+
+int SqliteSavedData::OnCommit(void* self, sqlite3*, const char*, int pages) {
+  auto& hook = *static_cast<CommitHook*>(self);
+  // A shorter log than last time: it started over after a checkpoint.
+  if (pages < hook.last) hook.next = hook.every;
+  hook.last = pages;
+  // One request each time the log grows by `every` pages, not one a commit: while writes come faster
+  // than the worker copies, the log cannot start over and would otherwise ask after every commit.
+  if (pages >= hook.next && hook.worker) {
+    hook.worker->Request();
+    hook.next = pages + hook.every;
+  }
   return SQLITE_OK;
 }
+
+namespace {
 
 }  // namespace
 
@@ -150,7 +167,7 @@ bool SqliteSavedData::Attach(std::string& error, int& code) {
   attachErrno_ = 0;
   // The connection belongs to the main thread alone: no mutex of SQLite's around each call.
   code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                         VfsName(options_));
+                         WriterVfs(options_).c_str());
   auto fail = [&](int result) {
     code = result;
     error = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -187,16 +204,17 @@ bool SqliteSavedData::Attach(std::string& error, int& code) {
     error = "the database cannot use a write-ahead log (journal mode " + mode + ")";
     return false;
   }
-  // The log starts over once the worker has copied all of it; then it is trimmed back to this size.
-  const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(4096LL * options_.checkpointPages);
-  for (const char* sql : {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0", sizeLimit.c_str(), kSchema})
+  // The log starts over once the worker has copied all of it, and is written over from its beginning;
+  // it is not cut back meanwhile, since cutting a long log short would stall the write that does it.
+  // The connection that closes last removes it.
+  for (const char* sql : {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0", kSchema})
     if ((result = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(result);
   if ((result = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) != SQLITE_OK ||
       (result = sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr)) != SQLITE_OK)
     return fail(result);
   if ((result = LoadRows(db_)) != SQLITE_DONE) return fail(result);
 
-  checkpointer_ = std::make_unique<CheckpointWorker>(path_.string(), options_.vfs,
+  checkpointer_ = std::make_unique<CheckpointWorker>(path_.string(), WriterVfs(options_), 
                                                      [this](bool failed, const std::string& text) {
                                                        // The log is safe to write from any thread.
                                                        if (failed)
@@ -205,7 +223,7 @@ bool SqliteSavedData::Attach(std::string& error, int& code) {
                                                        else
                                                          log_.Info("saved data: " + text);
                                                      });
-  commitHook_ = {checkpointer_.get(), options_.checkpointPages};
+  commitHook_ = {checkpointer_.get(), options_.checkpointPages, options_.checkpointPages, 0};
   sqlite3_wal_hook(db_, OnCommit, &commitHook_);
   return true;
 }

@@ -68,6 +68,7 @@ class SqliteSavedData : public SavedData {
  private:
   SqliteSavedData(std::filesystem::path path, Log& log, SqliteStoreOptions options);
 
+  static int OnCommit(void* self, sqlite3* db, const char* name, int pages);
   /// Takes the save's lock; false when another copy holds it or it cannot be made.
   bool Lock();
   /// Opens the database for writing and loads every row that is not pending. On failure `code` is
@@ -103,7 +104,15 @@ class SqliteSavedData : public SavedData {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
   std::unique_ptr<CheckpointWorker> checkpointer_;
-  std::pair<CheckpointWorker*, int> commitHook_{};  // what the commit hook sees: the worker and its threshold
+  /// What the commit hook sees: the worker, how many pages of log between requests, and the log's size at
+  /// which the next request goes out.
+  struct CommitHook {
+    CheckpointWorker* worker = nullptr;
+    int every = 0;
+    int next = 0;
+    int last = 0;
+  };
+  CommitHook commitHook_{};
   int attachErrno_ = 0;                             // the system's error behind the last failed Attach
   MemorySavedData cache_;
   std::set<std::string, std::less<>> pending_;
