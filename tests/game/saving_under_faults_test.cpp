@@ -170,9 +170,9 @@ TEST_P(SavingUnderFaultsTest, AMatchOnAFillingDiskLosesNoAcknowledgedWrite) {
 INSTANTIATE_TEST_SUITE_P(
     FullOrFailing, SavingUnderFaultsTest,
     ::testing::Values(Case{"FullAtOnceFreedForTheNextFrame", SQLITE_FULL, 0, Recovery::NextFrame},
-                      Case{"FullPartWayFreedBeforeASceneLoad", SQLITE_FULL, 9000, Recovery::SceneLoad},
+                      Case{"FullPartWayFreedBeforeASceneLoad", SQLITE_FULL, 2500, Recovery::SceneLoad},
                       Case{"IoErrorFreedBeforeFocusLoss", SQLITE_IOERR_WRITE, 0, Recovery::FocusLoss},
-                      Case{"FullPartWayFreedBeforeExit", SQLITE_FULL, 9000, Recovery::Exit}),
+                      Case{"FullPartWayFreedBeforeExit", SQLITE_FULL, 2500, Recovery::Exit}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 /// The notice tells of each new spell of trouble once, and goes after a while even while it lasts.

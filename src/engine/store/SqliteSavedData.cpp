@@ -189,6 +189,11 @@ bool SqliteSavedData::Attach(std::string& error, int& code) {
   // WAL with synchronous=NORMAL: a write that returned survives a crash of the game; only a power cut
   // may lose the last moments, never corrupt the file. The worker copies the log back into the
   // database, so no write of the game runs a checkpoint.
+  // A new save gets 1 KB pages: a write adds one page to the log, and the game's rows are small, so
+  // the log grows a quarter as fast. (A save made earlier keeps its pages; the setting only counts
+  // before the first table exists.)
+  if (const int size = sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr); size != SQLITE_OK)
+    return fail(size);
   std::string mode;
   int result = sqlite3_exec(
       db_, "PRAGMA journal_mode=WAL",
