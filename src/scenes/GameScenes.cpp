@@ -1,12 +1,26 @@
 #include "scenes/GameScenes.h"
 
+#include <functional>
 #include <memory>
 
+#include "game/hud/SaveNotice.h"
 #include "scenes/FrontScenes.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/content/Content.h"
 
 namespace scenes {
+
+namespace {
+
+/// Every scene gets the notice that progress cannot be saved, whichever of them the run starts in.
+std::function<void(engine::Scene&)> WithSaveNotice(std::function<void(engine::Scene&)> build) {
+  return [build = std::move(build)](engine::Scene& scene) {
+    build(scene);
+    game::SaveNotice::AddTo(scene);
+  };
+}
+
+}  // namespace
 
 bool RegisterGameScenes(engine::Engine& engine, std::string* error, std::shared_ptr<const Content>* loaded) {
   auto content = std::make_shared<Content>();
@@ -15,10 +29,10 @@ bool RegisterGameScenes(engine::Engine& engine, std::string* error, std::shared_
     if (error) *error = problem;
     return false;
   }
-  engine.AddScene({"Launch", BuildLaunch});
-  engine.AddScene({"MainMenu", BuildMainMenu});
+  engine.AddScene({"Launch", WithSaveNotice(BuildLaunch)});
+  engine.AddScene({"MainMenu", WithSaveNotice(BuildMainMenu)});
   std::shared_ptr<const Content> shared = content;
-  engine.AddScene({"GamePlay", [shared](engine::Scene& scene) { BuildGamePlay(scene, shared); }});
+  engine.AddScene({"GamePlay", WithSaveNotice([shared](engine::Scene& scene) { BuildGamePlay(scene, shared); })});
   if (loaded) *loaded = shared;
   return true;
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/headless/Automation.h"
+#include "support/FaultVfs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -194,6 +195,7 @@ TEST_F(AutomationTest, RunTimeErrorsStopTheScriptAndFreezeTheStore) {
       {"call Canvas/Panel/InnerBtn Image Poke", "Image has no operation 'Poke'"},
       {"text print Logic", "object 'Logic' has no Text component on it or below it"},
       {"fill print Canvas/Title", "object 'Canvas/Title' has no Image component"},
+      {std::string("store set int Gun\0x 5", 21), "the key has a NUL byte at 3"},
   };
   for (const auto& [line, problem] : cases) {
     Engine fresh;
@@ -208,7 +210,10 @@ TEST_F(AutomationTest, RunTimeErrorsStopTheScriptAndFreezeTheStore) {
     fresh.store().SetInt("Late", 3);
     EXPECT_FALSE(fresh.store().HasKey("Late")) << line << ": the store must be frozen after an error";
     EXPECT_TRUE(fresh.log().Contains("Automation stopped: ")) << line;
-    EXPECT_EQ(fresh.FindObjectOfType<Probe>()->pokes, 0) << line;
+    // A store command fails before the first scene starts; the others fail inside it.
+    if (const Probe* probe = fresh.FindObjectOfType<Probe>()) {
+      EXPECT_EQ(probe->pokes, 0) << line;
+    }
   }
 }
 
@@ -530,6 +535,33 @@ TEST(AutomationStoreTest, WritesBeforeARunTimeErrorStayOnDiskAndNothingAfterIt) 
   RunResult result = automation.RunScript(
       "store expect int Coins 5\nstore expect missing Old\nstore expect missing Late\nstore expect missing AtExit\n");
   EXPECT_TRUE(result.ok()) << result.message;
+}
+
+TEST(AutomationStoreTest, TheStoreDumpShowsWritesThatWaitForTheDisk) {
+  test_support::FaultVfs vfs;
+  EngineOptions options;
+  options.appFolder = FreshTempDir("store_pending");
+  options.memoryStore = false;
+  options.storeVfs = test_support::FaultVfs::kName;
+  Engine engine(options);
+  AddTestScenes(engine);
+  std::ostringstream out;
+  Automation automation(engine, out, AutomationOptions{"Test"});
+  ASSERT_TRUE(automation.RunScript("store set int Saved 1\n").ok());
+  vfs.FailWritesAfter(0, SQLITE_FULL);
+  ASSERT_TRUE(automation.RunScript("store set int Coins 1599\ndump store\n").ok());
+  platform::JsonValue dump;
+  std::string error;
+  ASSERT_TRUE(platform::ParseJson(out.str(), dump, error)) << error << "\n" << out.str();
+  ASSERT_NE(dump.Find("unsaved"), nullptr) << out.str();
+  EXPECT_TRUE(Contains(dump.Find("unsaved")->AsString(), "full")) << out.str();
+  const auto& keys = dump.Find("keys")->AsArray();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].Find("key")->AsString(), "Coins");
+  ASSERT_NE(keys[0].Find("pending"), nullptr);
+  EXPECT_TRUE(keys[0].Find("pending")->AsBool());
+  EXPECT_EQ(keys[1].Find("pending"), nullptr) << "a key on disk is not pending";
+  vfs.Heal();
 }
 
 }  // namespace

@@ -130,6 +130,16 @@ int DesktopGame::Start() {
     if (line.level != engine::LogLevel::Info)
       std::cerr << '[' << engine::ToString(line.level) << "] " << line.text << '\n';
   });
+  // A second copy on the same save would play on and lose what it does: it says so and stops.
+  if (engine_->store().Status().problem == engine::SaveProblem::InUse) {
+    const std::string why = "the save in " + engineOptions.appFolder.string() +
+                            " is in use by another copy of the game; close that one first (or use --memory-store)";
+    // A player who started the game from a menu has no console: the window says it too.
+    if (!options_.frames && options_.script.empty() && options_.screenshot.empty())
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Antler Ridge is already running",
+                               ("Antler Ridge is already running: " + why + ".").c_str(), window_);
+    return Fail(why);
+  }
   std::string error;
   std::shared_ptr<const scenes::Content> content;
   if (!scenes::RegisterGameScenes(*engine_, &error, &content)) return Fail("the game's content is not valid: " + error);

@@ -18,6 +18,7 @@ namespace headless {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // an expectation did not hold
 inline constexpr int kExitError = 2;   // a script error or a bad command line
+inline constexpr int kExitUnsaved = 3; // the run ended with writes that never reached the disk
 
 /// The most frames one command may run (`frames N` is held to it when parsed, the commands that run
 /// for a time when they start), so no script asks the runner for hours of frames by mistake.

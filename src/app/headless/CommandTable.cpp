@@ -99,13 +99,20 @@ void WriteOut(Automation& automation, const Command& command, std::size_t fileIn
 // ---------------------------------------------------------------------------------------------------
 // The commands
 // ---------------------------------------------------------------------------------------------------
+/// The key of a store write; one the store would refuse (a NUL byte in it) is a script error.
+std::string StoreKey(const Command& c) {
+  std::string key = c.Text(0);
+  if (std::string problem = engine::KeyProblem(key); !problem.empty()) throw ScriptError(problem);
+  return key;
+}
+
 void StoreSetInt(Automation& a, const Command& c) {
-  a.engine().store().SetInt(c.Text(0), static_cast<std::int32_t>(c.Int(1)));
+  a.engine().store().SetInt(StoreKey(c), static_cast<std::int32_t>(c.Int(1)));
 }
 void StoreSetFloat(Automation& a, const Command& c) {
-  a.engine().store().SetFloat(c.Text(0), static_cast<float>(c.Float(1)));
+  a.engine().store().SetFloat(StoreKey(c), static_cast<float>(c.Float(1)));
 }
-void StoreSetString(Automation& a, const Command& c) { a.engine().store().SetString(c.Text(0), c.Text(1)); }
+void StoreSetString(Automation& a, const Command& c) { a.engine().store().SetString(StoreKey(c), c.Text(1)); }
 
 void StoreDelete(Automation& a, const Command& c) { a.engine().store().DeleteKey(c.Text(0)); }
 

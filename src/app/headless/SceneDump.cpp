@@ -77,10 +77,13 @@ std::string StoreJson(const engine::SavedData& store) {
       case engine::SavedType::Float: item.Insert("value", JsonValue::MakeFloat(entry.floatValue)); break;
       case engine::SavedType::String: item.Insert("value", JsonValue::MakeString(entry.stringValue)); break;
     }
+    if (store.IsPending(entry.key)) item.Insert("pending", JsonValue::MakeBool(true));
     keys.Append(std::move(item));
   }
   JsonValue json;
   json.Insert("frozen", JsonValue::MakeBool(store.Frozen()));
+  const engine::SaveStatus status = store.Status();
+  if (status.problem != engine::SaveProblem::None) json.Insert("unsaved", JsonValue::MakeString(status.reason));
   json.Insert("keys", std::move(keys));
   return platform::WriteJson(json);
 }
