@@ -15,9 +15,9 @@ bool RegisterGameScenes(engine::Engine& engine, std::string* error) {
     if (error) *error = problem;
     return false;
   }
-  engine.AddScene({"Launch", BuildLaunch});
-  engine.AddScene({"MainMenu", BuildMainMenu});
   std::shared_ptr<const Content> shared = content;
+  engine.AddScene({"Launch", BuildLaunch});
+  engine.AddScene({"MainMenu", [shared](engine::Scene& scene) { BuildMainMenu(scene, shared); }});
   engine.AddScene({"GamePlay", [shared](engine::Scene& scene) { BuildGamePlay(scene, shared); }});
   return true;
 }
