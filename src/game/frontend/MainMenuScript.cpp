@@ -93,6 +93,20 @@ const engine::OpTable& MainMenuScript::StaticOperations() {
   return table;
 }
 
+const engine::FieldTable& MainMenuScript::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<MainMenuScript>({
+      {"coins", &MainMenuScript::coins},
+      {"selectedModeName", &MainMenuScript::selectedModeName},
+      {"timeInSeconds", &MainMenuScript::timeInSeconds},
+      {"selectedTime", &MainMenuScript::selectedTime},
+      {"noOfUnlockedLevels", &MainMenuScript::noOfUnlockedLevels},
+      {"gunIndex", &MainMenuScript::gunIndex},
+      {"grenadePrice", &MainMenuScript::grenadePrice},
+      {"carIndex", &MainMenuScript::carIndex},
+  });
+  return table;
+}
+
 // ---- Opening the menu ----
 
 void MainMenuScript::Awake() {
@@ -329,8 +343,7 @@ void MainMenuScript::ModeSelection_FreModeStartBtn() {
 void MainMenuScript::ShopBtn() { ShowScreen(shopScreen.Get()); }
 
 void MainMenuScript::RateUs() {
-  engine().application().OpenURL("https://play.google.com/store/apps/details?id=" +
-                                 engine().application().identifier);
+  engine().application().OpenURL(storeAddress + "/store/apps/details?id=" + engine().application().identifier);
 }
 
 void MainMenuScript::MoreGames() {

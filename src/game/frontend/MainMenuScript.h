@@ -26,6 +26,7 @@ struct ButtonPicture {
 
 class MainMenuScript : public engine::Component {
   HG_COMPONENT(MainMenuScript)
+  HG_FIELDS
 
   static engine::Ref<MainMenuScript> instance;
 
@@ -34,6 +35,8 @@ class MainMenuScript : public engine::Component {
   int coins = 0;
   engine::Ref<engine::Text> coinsText;
   std::string moreGamesLink;
+  /// The app store's address, without a trailing slash; `RateUs` opens the game's page there.
+  std::string storeAddress = "https://apps.store.example";
   /// The screen the menu opens on; Esc never goes back past it.
   engine::Ref<engine::GameObject> mainScreen;
   engine::Ref<engine::GameObject> modeSelectionScreen;

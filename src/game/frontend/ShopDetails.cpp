@@ -13,4 +13,24 @@ const engine::OpTable& CarSpecifications::StaticOperations() {
   return table;
 }
 
+const engine::FieldTable& GunDetails::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<GunDetails>({
+      {"power", &GunDetails::power},
+      {"range", &GunDetails::range},
+      {"accuracy", &GunDetails::accuracy},
+      {"damage", &GunDetails::damage},
+  });
+  return table;
+}
+
+const engine::FieldTable& CarSpecifications::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<CarSpecifications>({
+      {"carName", &CarSpecifications::carName},
+      {"carSpeed", &CarSpecifications::carSpeed},
+      {"carPower", &CarSpecifications::carPower},
+      {"carBrake", &CarSpecifications::carBrake},
+  });
+  return table;
+}
+
 }  // namespace game

@@ -9,6 +9,7 @@ namespace game {
 /// A gun's four shop ratings, each a bar's fill fraction (0 to 1).
 class GunDetails : public engine::Component {
   HG_COMPONENT(GunDetails)
+  HG_FIELDS
 
   float power = 0;
   float range = 0;
@@ -19,6 +20,7 @@ class GunDetails : public engine::Component {
 /// A car's shop name and ratings; the bars show carSpeed / 500, carPower / 1000 and carBrake / 5000.
 class CarSpecifications : public engine::Component {
   HG_COMPONENT(CarSpecifications)
+  HG_FIELDS
 
   std::string carName;
   int carSpeed = 0;
