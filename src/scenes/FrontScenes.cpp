@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
+#include "game/core/StoredKeys.h"
 #include "game/frontend/FirstTimeLoading.h"
 #include "game/frontend/Loading.h"
 #include "game/frontend/LoadingSync.h"
@@ -29,6 +30,8 @@ constexpr engine::Color kBackdrop{0.16f, 0.27f, 0.19f, 1};
 constexpr engine::Color kBarBack{0, 0, 0, 0.5f};
 constexpr engine::Color kBarFill{0.45f, 0.85f, 0.35f, 1};
 constexpr engine::Color kStand{0.1f, 0.14f, 0.11f, 0.9f};
+// Cards over other screens are opaque, so what lies under them cannot show through the text.
+constexpr engine::Color kCard{0.11f, 0.15f, 0.12f, 1};
 
 /// A horizontal bar: a dim track with a filled image over it. Returns the fill.
 engine::Image& MakeBar(GameObject& parent, const std::string& name, Place place) {
@@ -37,6 +40,7 @@ engine::Image& MakeBar(GameObject& parent, const std::string& name, Place place)
   auto& image = *fill.GetComponent<engine::Image>();
   image.type = engine::Image::Type::Filled;
   image.fillMethod = engine::Image::FillMethod::Horizontal;
+  image.SetFillAmount(0);  // bars start empty; the self-filling one counts up from here
   return image;
 }
 
@@ -75,8 +79,8 @@ void BuildMainScreen(GameObject& canvas, game::MainMenuScript& menu, const std::
   menu.mainScreen = screen;
   MakeButton(screen, "PlayBtn", {kCenter, {0, 110}, {380, 84}}, "Play", menu, "MainMenuPlayBtn");
   MakeButton(screen, "ShopBtn", {kCenter, {0, 10}, {380, 72}}, "Shop", menu, "ShopBtn");
-  MakeButton(screen, "RateBtn", {kCenter, {-100, -80}, {180, 64}}, "Rate Us", menu, "RateUs");
-  MakeButton(screen, "MoreGamesBtn", {kCenter, {100, -80}, {180, 64}}, "More Games", menu, "MoreGames");
+  MakeButton(screen, "RateBtn", {kCenter, {-100, -80}, {185, 64}}, "Rate Us", menu, "RateUs");
+  MakeButton(screen, "MoreGamesBtn", {kCenter, {100, -80}, {185, 64}}, "More Games", menu, "MoreGames");
   MakeButton(screen, "ExitBtn", {kCenter, {0, -170}, {380, 64}}, "Exit", menu, "Exit");
   // The daily reward and the spin wheel open their own panels (their components come separately).
   MakeButton(screen, "DailyRewardBtn", {{0, 0.5f}, {140, 60}, {220, 64}}, "Daily Reward", menu, "OpenScreen",
@@ -149,14 +153,17 @@ GameObject& MakeStand(GameObject& panel, const std::string& name) {
 }
 
 void BuildWeaponScreen(GameObject& canvas, game::MainMenuScript& menu, const Content& content) {
+  engine::Engine& engine = canvas.engine();
   GameObject& screen = MakeScreen(canvas, "WeaponSelection", "Weapons");
   menu.gunSelectionScreen = screen;
   BackButton(screen, menu);
-  menu.gunSelection_gunBtn = MakeButton(screen, "GunTabBtn", {{0.5f, 1}, {-110, -150}, {200, 56}}, "Guns", menu,
+  // The tabs sit over the stand; the open tab is tinted grey, the other white, so their captions are dark.
+  menu.gunSelection_gunBtn = MakeButton(screen, "GunTabBtn", {{0.5f, 1}, {-390, -150}, {200, 56}}, "Guns", menu,
                                         "WeaponSelection");
-  menu.gunSelection_grenadeBtn = MakeButton(screen, "GrenadeTabBtn", {{0.5f, 1}, {110, -150}, {200, 56}}, "Grenades",
-                                            menu, "WeaponSelection_TurnOnGrenade");
-
+  menu.gunSelection_grenadeBtn = MakeButton(screen, "GrenadeTabBtn", {{0.5f, 1}, {-170, -150}, {200, 56}},
+                                            "Grenades", menu, "WeaponSelection_TurnOnGrenade");
+  for (engine::Button* tab : {menu.gunSelection_gunBtn.Get(), menu.gunSelection_grenadeBtn.Get()})
+    tab->gameObject().FindChild("Label")->GetComponent<engine::Text>()->color = {0.1f, 0.12f, 0.1f, 1};
   GameObject& gunPanel = MakeRect(screen, "GunScreen", {kStretch, {}, {}});
   menu.gunSelection_gunScreen = gunPanel;
   GameObject& stand = MakeStand(gunPanel, "GunsRoot");
@@ -209,7 +216,9 @@ void BuildWeaponScreen(GameObject& canvas, game::MainMenuScript& menu, const Con
   menu.grenadePrice = content.grenade.price;
   menu.grenadePriceText = MakeLabel(grenadeDetails, "PriceText", {kCenter, {80, 80}, {160, 44}}, "", 28);
   MakeLabel(grenadeDetails, "OwnedLabel", {kCenter, {-80, 20}, {200, 44}}, "Owned", 28);
-  menu.grenadesText = MakeLabel(grenadeDetails, "GrenadesText", {kCenter, {80, 20}, {160, 44}}, "", 28);
+  // Until a grenade is bought on this visit the label shows what the store holds.
+  menu.grenadesText = MakeLabel(grenadeDetails, "GrenadesText", {kCenter, {80, 20}, {160, 44}},
+                                std::to_string(engine.store().GetInt(game::keys::NoOfGrenades)), 28);
   MakeButton(grenadeDetails, "BuyBtn", {kCenter, {0, -160}, {280, 76}}, "Buy Grenade", menu,
              "WeaponSelection_BuyGanades");
 }
@@ -269,7 +278,7 @@ void BuildShopScreen(GameObject& canvas, game::MainMenuScript& menu) {
 /// A panel over the screens: a dim backdrop and a card.
 GameObject& MakePanel(GameObject& canvas, const std::string& name, const std::string& title, engine::Vec2 size) {
   GameObject& panel = MakeImage(canvas, name, {kStretch, {}, {}}, colors::kDim, false);
-  GameObject& card = MakeImage(panel, "Card", {kCenter, {}, size}, colors::kPanel);
+  GameObject& card = MakeImage(panel, "Card", {kCenter, {}, size}, kCard);
   card.GetComponent<engine::Image>()->sprite = "panel";
   MakeLabel(card, "Title", {{0.5f, 1}, {0, -50}, {size.x - 40, 60}}, title, 40);
   return card;
@@ -296,11 +305,11 @@ void BuildLaunch(engine::Scene& scene) {
       {"Shot4", {0.24f, 0.24f, 0.28f, 1}, "Earn coins for guns, grenades and cars"},
   };
   for (const Slide& slide : slides) {
-    GameObject& shot = MakeImage(root, slide.name, {kCenter, {0, 60}, {880, 495}}, slide.color, false);
+    GameObject& shot = MakeImage(root, slide.name, {kCenter, {0, 40}, {800, 450}}, slide.color, false);
     loader.screenshots.emplace_back(shot);
     loader.loadingBarTexts.push_back(slide.caption);
   }
-  MakeLabel(root, "Title", {{0.5f, 1}, {0, -40}, {900, 60}}, scene.engine().application().productName, 44);
+  MakeLabel(root, "Title", {{0.5f, 1}, {0, -40}, {900, 56}}, scene.engine().application().productName, 40);
   loader.loadingText = MakeLabel(root, "LoadingText", {{0.5f, 0}, {0, 90}, {1000, 44}}, "", 28);
   loader.loadingBar = MakeBar(root, "LoadingBar", {{0.5f, 0}, {0, 50}, {880, 22}});
 
@@ -352,7 +361,7 @@ void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& c
   MakeButton(watchAd, "CloseBtn", {kCenter, {130, -100}, {220, 70}}, "Close", menu, "CloseWatchAd");
 
   // The hand-over: a bar that fills over the wait, then the match's own load with its real progress.
-  GameObject& loading = MakeImage(canvas, "LoadingPanel", {kStretch, {}, {}}, colors::kPanel, false);
+  GameObject& loading = MakeImage(canvas, "LoadingPanel", {kStretch, {}, {}}, kCard, false);
   menu.loadingPanel = loading;
   MakeLabel(loading, "Title", {kCenter, {0, 60}, {800, 70}}, "Loading...", 52);
   GameObject& waitBar = MakeRect(loading, "WaitBar", {kStretch, {}, {}});
