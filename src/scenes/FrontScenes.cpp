@@ -79,8 +79,8 @@ void BuildMainScreen(GameObject& canvas, game::MainMenuScript& menu, const std::
   menu.mainScreen = screen;
   MakeButton(screen, "PlayBtn", {kCenter, {0, 110}, {380, 84}}, "Play", menu, "MainMenuPlayBtn");
   MakeButton(screen, "ShopBtn", {kCenter, {0, 10}, {380, 72}}, "Shop", menu, "ShopBtn");
-  MakeButton(screen, "RateBtn", {kCenter, {-100, -80}, {185, 64}}, "Rate Us", menu, "RateUs");
-  MakeButton(screen, "MoreGamesBtn", {kCenter, {100, -80}, {185, 64}}, "More Games", menu, "MoreGames");
+  MakeButton(screen, "RateBtn", {kCenter, {-100, -80}, {180, 64}}, "Rate Us", menu, "RateUs");
+  MakeButton(screen, "MoreGamesBtn", {kCenter, {100, -80}, {180, 64}}, "More Games", menu, "MoreGames");
   MakeButton(screen, "ExitBtn", {kCenter, {0, -170}, {380, 64}}, "Exit", menu, "Exit");
   // The daily reward and the spin wheel open their own panels (their components come separately).
   MakeButton(screen, "DailyRewardBtn", {{0, 0.5f}, {140, 60}, {220, 64}}, "Daily Reward", menu, "OpenScreen",
@@ -149,7 +149,7 @@ void BuildTimeScreen(GameObject& canvas, game::MainMenuScript& menu) {
 
 /// The left half of a shop screen: the stand the shown item sits on, with arrows either side.
 GameObject& MakeStand(GameObject& panel, const std::string& name) {
-  return MakeImage(panel, name, {kCenter, {-280, 20}, {460, 300}}, kStand);
+  return MakeImage(panel, name, {kCenter, {-260, 20}, {420, 290}}, kStand);
 }
 
 void BuildWeaponScreen(GameObject& canvas, game::MainMenuScript& menu, const Content& content) {
@@ -158,9 +158,9 @@ void BuildWeaponScreen(GameObject& canvas, game::MainMenuScript& menu, const Con
   menu.gunSelectionScreen = screen;
   BackButton(screen, menu);
   // The tabs sit over the stand; the open tab is tinted grey, the other white, so their captions are dark.
-  menu.gunSelection_gunBtn = MakeButton(screen, "GunTabBtn", {{0.5f, 1}, {-390, -150}, {200, 56}}, "Guns", menu,
+  menu.gunSelection_gunBtn = MakeButton(screen, "GunTabBtn", {{0.5f, 1}, {-365, -150}, {190, 56}}, "Guns", menu,
                                         "WeaponSelection");
-  menu.gunSelection_grenadeBtn = MakeButton(screen, "GrenadeTabBtn", {{0.5f, 1}, {-170, -150}, {200, 56}},
+  menu.gunSelection_grenadeBtn = MakeButton(screen, "GrenadeTabBtn", {{0.5f, 1}, {-155, -150}, {190, 56}},
                                             "Grenades", menu, "WeaponSelection_TurnOnGrenade");
   for (engine::Button* tab : {menu.gunSelection_gunBtn.Get(), menu.gunSelection_grenadeBtn.Get()})
     tab->gameObject().FindChild("Label")->GetComponent<engine::Text>()->color = {0.1f, 0.12f, 0.1f, 1};
@@ -172,7 +172,7 @@ void BuildWeaponScreen(GameObject& canvas, game::MainMenuScript& menu, const Con
     const GunInfo& info = content.guns[i];
     // The gun on its stand: a long receiver and a barrel whose length follows the gun's range.
     GameObject& gun = MakeRect(stand, "Gun" + std::to_string(i), {kStretch, {}, {}}, false);
-    const float barrel = 80.0f + 200.0f * std::min(1.0f, info.range / 600.0f);
+    const float barrel = 60.0f + 110.0f * std::min(1.0f, info.range / 600.0f);
     MakeImage(gun, "Body", {kCenter, {-60, 0}, {180, 56}}, {0.32f, 0.22f, 0.14f, 1});
     MakeImage(gun, "Barrel", {kCenter, {30 + barrel / 2, 12}, {barrel, 16}}, {0.2f, 0.2f, 0.22f, 1});
     MakeImage(gun, "Grip", {kCenter, {-40, -50}, {36, 60}}, {0.25f, 0.17f, 0.1f, 1});
@@ -181,11 +181,11 @@ void BuildWeaponScreen(GameObject& canvas, game::MainMenuScript& menu, const Con
     menu.gunsPrice.push_back(info.price);
     menu.gunNames.push_back(info.name);
   }
-  MakeButton(gunPanel, "LeftBtn", {kCenter, {-560, 20}, {70, 90}}, "<", menu, "WeaponSelection_Right_LeftBtnFunc",
+  MakeButton(gunPanel, "LeftBtn", {kCenter, {-510, 20}, {64, 90}}, "<", menu, "WeaponSelection_Right_LeftBtnFunc",
              std::string("Left"));
-  MakeButton(gunPanel, "RightBtn", {kCenter, {0, 20}, {70, 90}}, ">", menu, "WeaponSelection_Right_LeftBtnFunc",
+  MakeButton(gunPanel, "RightBtn", {kCenter, {-10, 20}, {64, 90}}, ">", menu, "WeaponSelection_Right_LeftBtnFunc",
              std::string("Right"));
-  GameObject& details = MakeRect(gunPanel, "Details", {kCenter, {330, 0}, {480, 460}});
+  GameObject& details = MakeRect(gunPanel, "Details", {kCenter, {300, 0}, {480, 460}});
   menu.gunNameText = MakeLabel(details, "GunName", {kCenter, {0, 170}, {460, 56}}, "", 40);
   menu.power = MakeRating(details, "Power", "Power", 100);
   menu.range = MakeRating(details, "Range", "Range", 50);
@@ -210,7 +210,7 @@ void BuildWeaponScreen(GameObject& canvas, game::MainMenuScript& menu, const Con
   GameObject& grenade = MakeImage(grenadeStand, "Grenade", {kCenter, {}, {150, 150}}, {0.3f, 0.38f, 0.2f, 1});
   grenade.GetComponent<engine::Image>()->sprite = "circle";
   menu.grenade = grenade;
-  GameObject& grenadeDetails = MakeRect(grenadePanel, "Details", {kCenter, {330, 0}, {480, 460}});
+  GameObject& grenadeDetails = MakeRect(grenadePanel, "Details", {kCenter, {300, 0}, {480, 460}});
   MakeLabel(grenadeDetails, "Name", {kCenter, {0, 170}, {460, 56}}, GrenadeInfo::kName, 40);
   MakeLabel(grenadeDetails, "PriceLabel", {kCenter, {-80, 80}, {200, 44}}, "Price", 28);
   menu.grenadePrice = content.grenade.price;
@@ -251,9 +251,9 @@ void BuildCarScreen(GameObject& canvas, game::MainMenuScript& menu, const Conten
     menu.cars.emplace_back(car);
     menu.carPrice.push_back(info.price);
   }
-  menu.previousButton = MakeButton(screen, "PreviousBtn", {kCenter, {-560, 20}, {70, 90}}, "<", menu, "PreviousCar");
-  menu.nextButton = MakeButton(screen, "NextBtn", {kCenter, {0, 20}, {70, 90}}, ">", menu, "NextCar");
-  GameObject& details = MakeRect(screen, "Details", {kCenter, {330, 0}, {480, 460}});
+  menu.previousButton = MakeButton(screen, "PreviousBtn", {kCenter, {-510, 20}, {64, 90}}, "<", menu, "PreviousCar");
+  menu.nextButton = MakeButton(screen, "NextBtn", {kCenter, {-10, 20}, {64, 90}}, ">", menu, "NextCar");
+  GameObject& details = MakeRect(screen, "Details", {kCenter, {300, 0}, {480, 460}});
   menu.carName = MakeLabel(details, "CarName", {kCenter, {0, 170}, {460, 56}}, "", 40);
   menu.speedImage = MakeRating(details, "Speed", "Speed", 100);
   menu.powerImage = MakeRating(details, "Power", "Power", 50);

@@ -6,6 +6,7 @@
 
 #include "engine/core/LocalClock.h"
 #include "engine/scene/Engine.h"
+#include "engine/services/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -345,6 +346,35 @@ TEST_F(MainMenuTest, RateAndMoreGamesOpenTheirAddresses) {
   EXPECT_EQ(urls[0], menu().storeAddress + "/store/apps/details?id=" + engine.application().identifier);
   EXPECT_EQ(urls[1], menu().moreGamesLink);
   EXPECT_EQ(Logged("ad: banner and app-open requested"), 1);
+}
+
+TEST_F(MainMenuTest, KeysGoBackPressPlayAndStepGuns) {
+  OpenMenu();
+  auto press = [&](const std::string& key) {
+    engine.input().QueueKey(key, true);
+    engine.RunFrames(1);
+    engine.input().QueueKey(key, false);
+    engine.RunFrames(1);
+  };
+  press("Escape");  // closes the first run's daily panel
+  EXPECT_FALSE(Object("Canvas/DailyReward").activeSelf());
+  press("Escape");  // on the main screen: nothing
+  EXPECT_TRUE(Shown("Canvas/MainScreen"));
+  Tap("Canvas/MainScreen/PlayBtn");
+  press("Return");  // no mode picked: the play button cannot be pressed
+  EXPECT_TRUE(Shown("Canvas/ModeSelection"));
+  Tap("Canvas/ModeSelection/TDMBtn");
+  press("Return");
+  ASSERT_TRUE(Shown("Canvas/WeaponSelection"));
+  press("Left");
+  EXPECT_EQ(menu().gunIndex, 4);
+  press("Right");
+  EXPECT_EQ(menu().gunIndex, 0);
+  press("Escape");
+  EXPECT_TRUE(Shown("Canvas/ModeSelection"));
+  EXPECT_FALSE(Shown("Canvas/WeaponSelection"));
+  press("Escape");
+  EXPECT_TRUE(Shown("Canvas/MainScreen"));
 }
 
 }  // namespace
