@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Texture.h"
 #include "engine/scene/Engine.h"
 #include "game/core/StoredKeys.h"
 #include "game/frontend/FirstTimeLoading.h"
@@ -304,8 +307,26 @@ void BuildLaunch(engine::Scene& scene) {
       {"Shot3", {0.32f, 0.2f, 0.18f, 1}, "Team up against the pack"},
       {"Shot4", {0.24f, 0.24f, 0.28f, 1}, "Earn coins for guns, grenades and cars"},
   };
+  const engine::Vec2 frame{800, 450};
   for (const Slide& slide : slides) {
-    GameObject& shot = MakeImage(root, slide.name, {kCenter, {0, 40}, {800, 450}}, slide.color, false);
+    GameObject& shot = MakeImage(root, slide.name, {kCenter, {0, 40}, frame}, slide.color, false);
+    // The picture of the game, when the platform can read it, at its own aspect inside the frame; the
+    // frame's colour shows where there is none (headless, or the file is missing).
+    const std::filesystem::path file =
+        DefaultDataDir() / "launch" / (std::string(slide.name) + ".png");
+    if (const auto& read = scene.engine().application().readPicture; read && std::filesystem::is_regular_file(file)) {
+      std::string error;
+      if (std::shared_ptr<engine::Texture> texture = read(file, error)) {
+        const float scale = std::min(frame.x / static_cast<float>(texture->width),
+                                     frame.y / static_cast<float>(texture->height));
+        GameObject& picture = MakeRect(
+            shot, "Picture",
+            {kCenter, {}, {static_cast<float>(texture->width) * scale, static_cast<float>(texture->height) * scale}});
+        picture.AddComponent<engine::RawImage>().texture = std::move(texture);
+      } else {
+        scene.engine().log().Warning("launch slideshow: " + error);
+      }
+    }
     loader.screenshots.emplace_back(shot);
     loader.loadingBarTexts.push_back(slide.caption);
   }

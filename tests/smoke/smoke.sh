@@ -44,7 +44,8 @@ case "$run" in
     for shot in main shop mode level time weapons grenades cars; do
       "$check" "$out/menu_$shot.png" --min-colours 20 --text 320,35,640,75
     done
-    "$check" "$out/menu_launch.png" --min-colours 20 --text 240,605,800,50
+    # The launch shows a picture of the game (data/launch, made by scripts/launch-shots) over its caption.
+    "$check" "$out/menu_launch.png" --min-colours 300 --text 240,605,800,50
     for shot in consent watch_ad loading; do
       "$check" "$out/menu_$shot.png" --min-colours 10 --text 320,200,640,130
     done

@@ -13,6 +13,7 @@
 #include "app/desktop/ClipSynth.h"
 #include "app/desktop/Gl.h"
 #include "app/desktop/InputMapper.h"
+#include "app/desktop/PlatformServices.h"
 #include "app/desktop/RenderQuality.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlAudioBackend.h"
@@ -130,6 +131,8 @@ int DesktopGame::Start() {
     if (line.level != engine::LogLevel::Info)
       std::cerr << '[' << engine::ToString(line.level) << "] " << line.text << '\n';
   });
+  // Scripted runs record the addresses the game opens rather than start a browser.
+  InstallPlatformServices(engine_->application(), options_.script.empty());
   std::string error;
   if (!scenes::RegisterGameScenes(*engine_, &error)) return Fail("the game's content is not valid: " + error);
 
