@@ -204,7 +204,7 @@ void BuildWeaponScreen(GameObject& canvas, game::MainMenuScript& menu, const Con
   menu.gunSelection_BuyBtn = *buy.GetComponent<engine::Button>();
   engine::Button& play =
       MakeButton(details, "PlayBtn", {kCenter, {0, -160}, {280, 76}}, "Play", menu, "WeaponSelection_PlayBtn");
-  play.onClick.push_back({engine::Ref<engine::Component>(&menu), "OpenCarScreen", {}});
+  play.onClick.push_back({engine::Ref<engine::Component>(&menu), "ContinueToCars", {}});
   menu.gunSelection_PlayBtn = play;
 
   GameObject& grenadePanel = MakeRect(screen, "GrenadeScreen", {kStretch, {}, {}}, false);
@@ -274,8 +274,7 @@ void BuildShopScreen(GameObject& canvas, game::MainMenuScript& menu) {
   menu.shopScreen = screen;
   BackButton(screen, menu);
   MakeButton(screen, "GunsBtn", {kCenter, {0, 90}, {400, 80}}, "Guns and Grenades", menu, "WeaponSelection");
-  MakeButton(screen, "CarsBtn", {kCenter, {0, -10}, {400, 80}}, "Cars", menu, "OpenCarScreen");
-  MakeButton(screen, "WatchAdBtn", {kCenter, {0, -110}, {400, 80}}, "Watch Ad: 500 Coins", menu, "WatchAd");
+  MakeButton(screen, "WatchAdBtn", {kCenter, {0, -30}, {400, 80}}, "Watch Ad: 500 Coins", menu, "WatchAd");
 }
 
 /// A panel over the screens: a dim backdrop and a card.

@@ -89,6 +89,7 @@ const engine::OpTable& MainMenuScript::StaticOperations() {
       {"Back", &MainMenuScript::Back},
       {"CloseWatchAd", &MainMenuScript::CloseWatchAd},
       {"OpenCarScreen", &MainMenuScript::OpenCarScreen},
+      {"ContinueToCars", &MainMenuScript::ContinueToCars},
   });
   return table;
 }
@@ -503,6 +504,15 @@ void MainMenuScript::RewardCoins() {
 void MainMenuScript::OpenCarScreen() {
   ShowScreen(carSelectionScreen.Get());
   UnlockCarsCheck(carIndex);
+}
+
+void MainMenuScript::ContinueToCars() {
+  if (selectedModeName.empty()) {
+    ModeSelectionFunc();
+    ShowScreen(modeSelectionScreen.Get());
+    return;
+  }
+  OpenCarScreen();
 }
 
 void MainMenuScript::UnlockCarsCheck(int index) {

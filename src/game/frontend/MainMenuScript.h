@@ -150,8 +150,11 @@ class MainMenuScript : public engine::Component {
   /// Back one screen; on the main screen nothing happens. Closes the watch-ad panel first when it is up.
   void Back();
   void CloseWatchAd();
-  /// Shows the car screen with the current car (the weapon screen's play continues here).
+  /// Shows the car screen with the current car.
   void OpenCarScreen();
+  /// The weapon screen's play goes on to the cars; reached from the shop, with no mode picked on this
+  /// visit, it goes to the mode screen instead, so a match never starts without a mode.
+  void ContinueToCars();
 
   void Awake() override;
   void Start() override;
