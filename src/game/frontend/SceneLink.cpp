@@ -7,7 +7,6 @@ namespace game {
 const engine::OpTable& SceneLink::StaticOperations() {
   static const engine::OpTable table = engine::MakeOps<SceneLink>({
       {"Load", &SceneLink::Load},
-      {"PlayMode", &SceneLink::PlayMode},
       {"LoadOnStart", &SceneLink::LoadOnStart},
   });
   return table;
@@ -20,11 +19,5 @@ void SceneLink::Start() {
 void SceneLink::LoadOnStart() { engine().LoadScene(sceneOnStart); }
 
 void SceneLink::Load(const std::string& sceneName) { engine().LoadScene(sceneName); }
-
-void SceneLink::PlayMode(const std::string& modeName) {
-  engine().store().SetString("SelectedMode", modeName);
-  if (modeName == "FreeMode") engine().store().SetFloat("SelectedTime", freeHuntSeconds);
-  engine().LoadScene("GamePlay");
-}
 
 }  // namespace game

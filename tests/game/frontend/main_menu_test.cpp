@@ -298,6 +298,9 @@ TEST_F(MainMenuTest, GunArrowsWrapAndPlayStoresTheIndexPlusOne) {
   EXPECT_FLOAT_EQ(menu().power->fillAmount(), details.power);
   menu().WeaponSelection_Right_LeftBtnFunc("Right");
   EXPECT_EQ(menu().gunIndex, 0);
+  menu().gunNameText->text = "as it was";
+  menu().WeaponSelection_SelectWeapon(0);  // already showing: the name is not written again
+  EXPECT_EQ(menu().gunNameText->text, "as it was");
   Tap("Canvas/WeaponSelection/GunScreen/Details/PlayBtn");
   EXPECT_EQ(engine.store().GetInt("SelectedWeapon"), 1);
   EXPECT_EQ(Logged("analytics: ButtonPressed ScreenName=WeaponSelection ButtonName=Play"), 1);
