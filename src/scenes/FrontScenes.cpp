@@ -7,6 +7,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Texture.h"
 #include "engine/scene/Engine.h"
@@ -17,7 +19,9 @@
 #include "game/frontend/MainMenuScript.h"
 #include "game/frontend/SceneLink.h"
 #include "game/frontend/ShopDetails.h"
+#include "game/frontend/Showroom.h"
 #include "scenes/SceneKit.h"
+#include "scenes/WorldLooks.h"
 #include "scenes/content/Content.h"
 
 namespace scenes {
@@ -230,21 +234,12 @@ void BuildCarScreen(GameObject& canvas, game::MainMenuScript& menu, const Conten
   GameObject& screen = MakeScreen(canvas, "CarSelection", "Cars");
   menu.carSelectionScreen = screen;
   BackButton(screen, menu);
-  GameObject& stand = MakeStand(screen, "Car");
+  // The stand is a window onto the showroom: the car's model turns behind it (BuildShowroom).
+  GameObject& stand = MakeRect(screen, "Car", {kCenter, {-260, 20}, {420, 290}});
   menu.car = stand;
   for (std::size_t i = 0; i < content.cars.size(); ++i) {
     const CarInfo& info = content.cars[i];
     GameObject& car = MakeRect(stand, "Car" + std::to_string(i), {kStretch, {}, {}}, false);
-    // Seen from the side: the body, the cab and two wheels, sized after the car.
-    const float length = 70.0f * info.size.z, height = 50.0f * info.size.y;
-    MakeImage(car, "Body", {kCenter, {0, 0}, {length, height * 0.55f}}, info.colour);
-    MakeImage(car, "Cab", {kCenter, {-length * 0.1f, height * 0.45f}, {length * 0.45f, height * 0.45f}}, info.colour);
-    for (float side : {-0.32f, 0.32f}) {
-      GameObject& wheel = MakeImage(car, side < 0 ? "RearWheel" : "FrontWheel",
-                                    {kCenter, {side * length, -height * 0.3f}, {height * 0.6f, height * 0.6f}},
-                                    {0.08f, 0.08f, 0.08f, 1});
-      wheel.GetComponent<engine::Image>()->sprite = "circle";
-    }
     auto& specs = car.AddComponent<game::CarSpecifications>();
     specs.carName = info.name;
     // Top speed in tenths of a unit per second and acceleration in hundredths fill the speed and power bars.
@@ -267,6 +262,35 @@ void BuildCarScreen(GameObject& canvas, game::MainMenuScript& menu, const Conten
   menu.carPriceText = MakeLabel(buy, "Price", {kCenter, {60, 0}, {140, 60}}, "", 32);
   menu.buyButton = *buy.GetComponent<engine::Button>();
   menu.selectButton = MakeButton(details, "SelectBtn", {kCenter, {0, -160}, {280, 76}}, "Select", menu, "SelectCar");
+}
+
+/// The cars' 3D models on a turning stand in front of the menu's camera, one per car display of the car
+/// screen, lit like the match; the flat backdrop goes while one is up.
+void BuildShowroom(engine::Scene& scene, game::MainMenuScript& menu, const Content& content, GameObject& backdrop) {
+  GameObject& sun = scene.CreateObject("Sun");
+  sun.transform().SetEulerAngles({50, -30, 0});
+  sun.AddComponent<engine::Light>();
+  // Left of the camera's axis, so the car sits in the screen's left half where its stand is.
+  GameObject& root = scene.CreateObject("Showroom");
+  root.transform().SetPosition({-3.3f, 0, 10});
+  GameObject& floor = scene.CreateObject("Floor", &root);
+  auto& disc = floor.AddComponent<engine::MeshRenderer>();
+  disc.mesh = engine::MeshKind::Cylinder;
+  disc.size = {5.5f, 0.1f, 5.5f};
+  disc.color = {0.28f, 0.4f, 0.24f, 1};
+  floor.transform().SetLocalPosition({0, -0.05f, 0});
+  GameObject& stand = scene.CreateObject("Stand", &root);
+  auto& showroom = stand.AddComponent<game::Showroom>();
+  showroom.backdrop = backdrop;
+  for (std::size_t i = 0; i < content.cars.size() && i < menu.cars.size(); ++i) {
+    GameObject& model = scene.CreateObject("Car" + std::to_string(i), &stand);
+    model.SetActive(false);
+    AddCarLook(model, content.cars[i]);
+    // Parked: the engine hum stays quiet in the menu.
+    if (auto* hum = model.GetComponentInChildren<engine::AudioSource>(true)) hum->SetEnabled(false);
+    showroom.displays.push_back(menu.cars[i]);
+    showroom.models.emplace_back(model);
+  }
 }
 
 void BuildShopScreen(GameObject& canvas, game::MainMenuScript& menu) {
@@ -345,9 +369,13 @@ void BuildLaunch(engine::Scene& scene) {
 void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& content) {
   engine::Engine& engine = scene.engine();
   engine.audio().RegisterClip({"Click", 0.08});
-  scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
+  // Above the showroom's floor, looking down onto the stand a little.
+  GameObject& camera = scene.CreateObject("Main Camera");
+  camera.transform().SetPosition({0, 2.6f, 0});
+  camera.transform().SetEulerAngles({14, 0, 0});
+  camera.AddComponent<engine::Camera>();
   GameObject& canvas = MakeCanvas(scene, "Canvas");
-  MakeImage(canvas, "Background", {kStretch, {}, {}}, kBackdrop);
+  GameObject& backdrop = MakeImage(canvas, "Background", {kStretch, {}, {}}, kBackdrop);
   auto& menu = canvas.AddComponent<game::MainMenuScript>();
   menu.moreGamesLink = "https://velmora.example/games";
 
@@ -358,6 +386,7 @@ void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& c
   BuildWeaponScreen(canvas, menu, *content);
   BuildCarScreen(canvas, menu, *content);
   BuildShopScreen(canvas, menu);
+  BuildShowroom(scene, menu, *content, backdrop);
 
   // The balance, over every screen.
   GameObject& coinsBox = MakeImage(canvas, "CoinsBox", {kTopRight, {-140, -45}, {240, 56}}, kStand);

@@ -380,4 +380,26 @@ TEST_F(MainMenuTest, KeysGoBackPressPlayAndStepGuns) {
   EXPECT_TRUE(Shown("Canvas/MainScreen"));
 }
 
+TEST_F(MainMenuTest, TheShownCarsModelTurnsInTheShowroomAndGoesWhenSelected) {
+  OpenMenu();
+  engine::GameObject& backdrop = Object("Canvas/Background");
+  engine::GameObject* stand = engine.Find("Showroom/Stand");
+  ASSERT_TRUE(stand);
+  engine.RunFrames(1);
+  EXPECT_TRUE(backdrop.activeSelf()) << "no car screen, no model";
+  menu().OpenCarScreen();
+  menu().NextCar();
+  engine.RunFrames(1);
+  const float turned = stand->transform().eulerAngles().y;
+  engine.RunSeconds(0.5);
+  EXPECT_NEAR(stand->transform().eulerAngles().y - turned, 10, 0.5) << "20 degrees a second";
+  EXPECT_FALSE(backdrop.activeSelf());
+  EXPECT_TRUE(stand->FindChild("Car1")->activeSelf());
+  EXPECT_FALSE(stand->FindChild("Car0")->activeSelf());
+  menu().PreviousCar();
+  menu().SelectCar();  // hides the car display, so the model goes too
+  engine.RunFrames(1);
+  EXPECT_FALSE(stand->FindChild("Car0")->activeSelf());
+}
+
 }  // namespace
