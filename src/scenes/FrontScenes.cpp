@@ -9,9 +9,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Texture.h"
-#include "engine/scene/Engine.h"
 #include "game/core/StoredKeys.h"
 #include "game/frontend/FirstTimeLoading.h"
 #include "game/frontend/Loading.h"
@@ -106,9 +106,9 @@ void BuildModeScreen(GameObject& canvas, game::MainMenuScript& menu) {
     const char* mode;
     float x;
   };
-  for (const ModeButton& b : {ModeButton{"CareerBtn", "Career", "CareerMode", -330},
-                              ModeButton{"FreeBtn", "Free Hunt", "FreeMode", 0},
-                              ModeButton{"TDMBtn", "Team Match", "TDMMode", 330}})
+  for (const ModeButton& b :
+       {ModeButton{"CareerBtn", "Career", "CareerMode", -330}, ModeButton{"FreeBtn", "Free Hunt", "FreeMode", 0},
+        ModeButton{"TDMBtn", "Team Match", "TDMMode", 330}})
     MakeButton(screen, b.name, {kCenter, {b.x, 40}, {300, 130}}, b.label, menu, "ModeSelection_SelectMode",
                std::string(b.mode));
   engine::Button& play =
@@ -129,7 +129,8 @@ void BuildLevelScreen(GameObject& canvas, game::MainMenuScript& menu) {
                                         std::to_string(i + 1), menu, "LevelSelection_SelectLevel", i);
     button.interactable = false;  // locked until the career reaches it
     // A padlock bar across the bottom of a locked level, hidden once it is unlocked.
-    GameObject& lock = MakeImage(button.gameObject(), "Lock", {{0.5f, 0}, {0, 14}, {120, 20}}, {0.1f, 0.1f, 0.1f, 0.85f});
+    GameObject& lock =
+        MakeImage(button.gameObject(), "Lock", {{0.5f, 0}, {0, 14}, {120, 20}}, {0.1f, 0.1f, 0.1f, 0.85f});
     MakeLabel(lock, "Text", {kStretch, {}, {}}, "locked", 16);
     menu.levelButtons.emplace_back(button);
   }
@@ -165,10 +166,10 @@ void BuildWeaponScreen(GameObject& canvas, game::MainMenuScript& menu, const Con
   menu.gunSelectionScreen = screen;
   BackButton(screen, menu);
   // The tabs sit over the stand; the open tab is tinted grey, the other white, so their captions are dark.
-  menu.gunSelection_gunBtn = MakeButton(screen, "GunTabBtn", {{0.5f, 1}, {-365, -150}, {190, 56}}, "Guns", menu,
-                                        "WeaponSelection");
-  menu.gunSelection_grenadeBtn = MakeButton(screen, "GrenadeTabBtn", {{0.5f, 1}, {-155, -150}, {190, 56}},
-                                            "Grenades", menu, "WeaponSelection_TurnOnGrenade");
+  menu.gunSelection_gunBtn =
+      MakeButton(screen, "GunTabBtn", {{0.5f, 1}, {-365, -150}, {190, 56}}, "Guns", menu, "WeaponSelection");
+  menu.gunSelection_grenadeBtn = MakeButton(screen, "GrenadeTabBtn", {{0.5f, 1}, {-155, -150}, {190, 56}}, "Grenades",
+                                            menu, "WeaponSelection_TurnOnGrenade");
   for (engine::Button* tab : {menu.gunSelection_gunBtn.Get(), menu.gunSelection_grenadeBtn.Get()})
     tab->gameObject().FindChild("Label")->GetComponent<engine::Text>()->color = {0.1f, 0.12f, 0.1f, 1};
   GameObject& gunPanel = MakeRect(screen, "GunScreen", {kStretch, {}, {}});
@@ -198,9 +199,9 @@ void BuildWeaponScreen(GameObject& canvas, game::MainMenuScript& menu, const Con
   menu.range = MakeRating(details, "Range", "Range", 50);
   menu.accuracy = MakeRating(details, "Accuracy", "Accuracy", 0);
   menu.damage = MakeRating(details, "Damage", "Damage", -50);
-  GameObject& buy = MakeButton(details, "BuyBtn", {kCenter, {0, -160}, {280, 76}}, "", menu,
-                               "WeaponSelection_BuyGunBtn")
-                        .gameObject();
+  GameObject& buy =
+      MakeButton(details, "BuyBtn", {kCenter, {0, -160}, {280, 76}}, "", menu, "WeaponSelection_BuyGunBtn")
+          .gameObject();
   // The buy button carries the price: "Buy" over the number.
   buy.FindChild("Label")->SetActive(false);
   MakeLabel(buy, "BuyText", {kCenter, {-60, 0}, {120, 60}}, "Buy", 32);
@@ -335,13 +336,12 @@ void BuildLaunch(engine::Scene& scene) {
     GameObject& shot = MakeImage(root, slide.name, {kCenter, {0, 40}, frame}, slide.color, false);
     // The picture of the game, when the platform can read it, at its own aspect inside the frame; the
     // frame's colour shows where there is none (headless, or the file is missing).
-    const std::filesystem::path file =
-        DefaultDataDir() / "launch" / (std::string(slide.name) + ".png");
+    const std::filesystem::path file = DefaultDataDir() / "launch" / (std::string(slide.name) + ".png");
     if (const auto& read = scene.engine().application().readPicture; read && std::filesystem::is_regular_file(file)) {
       std::string error;
       if (std::shared_ptr<engine::Texture> texture = read(file, error)) {
-        const float scale = std::min(frame.x / static_cast<float>(texture->width),
-                                     frame.y / static_cast<float>(texture->height));
+        const float scale =
+            std::min(frame.x / static_cast<float>(texture->width), frame.y / static_cast<float>(texture->height));
         GameObject& picture = MakeRect(
             shot, "Picture",
             {kCenter, {}, {static_cast<float>(texture->width) * scale, static_cast<float>(texture->height) * scale}});

@@ -8,7 +8,7 @@
 
 namespace scenes {
 
-bool RegisterGameScenes(engine::Engine& engine, std::string* error) {
+bool RegisterGameScenes(engine::Engine& engine, std::string* error, std::shared_ptr<const Content>* loaded) {
   auto content = std::make_shared<Content>();
   std::string problem;
   if (!LoadContent(DefaultDataDir(), *content, problem)) {
@@ -19,6 +19,7 @@ bool RegisterGameScenes(engine::Engine& engine, std::string* error) {
   engine.AddScene({"Launch", BuildLaunch});
   engine.AddScene({"MainMenu", [shared](engine::Scene& scene) { BuildMainMenu(scene, shared); }});
   engine.AddScene({"GamePlay", [shared](engine::Scene& scene) { BuildGamePlay(scene, shared); }});
+  if (loaded) *loaded = shared;
   return true;
 }
 

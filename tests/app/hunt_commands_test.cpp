@@ -7,6 +7,8 @@
 #include "app/headless/Automation.h"
 #include "engine/scene/Engine.h"
 #include "game/core/GameManager.h"
+#include "app/headless/HuntBot.h"
+#include "packages/fps/FPSLook.h"
 #include "packages/fps/Npc.h"
 #include "packages/fps/NpcBodyPart.h"
 #include "scenes/GameScenes.h"
@@ -169,6 +171,38 @@ TEST_F(HuntCommandsTest, TheBotHuntsOnItsOwn) {
                     "bot off\n");
   ASSERT_TRUE(result.ok()) << result.message;
   EXPECT_GT(engine.store().GetInt("Coins"), 0) << "the bot killed something";
+}
+
+TEST_F(HuntCommandsTest, TheBotsProfilesPlayAsTheirNamesSay) {
+  // A deer straight behind the player: the skilled bot faces it at once, the newcomer turns at its
+  // rate and holds fire through its reaction delay, the idle one neither turns nor shoots.
+  struct Case {
+    const char* profile;
+    bool turnsAtOnce;
+    bool shootsInHalfASecond;
+  };
+  for (const Case& c : {Case{"skilled", true, true}, Case{"newcomer", false, false}, Case{"idle", false, false}}) {
+    SCOPED_TRACE(c.profile);
+    auto result = Run("FreeMode", "store set float SelectedTime 600\nstore set float PlayerHealth 100000\n");
+    ASSERT_TRUE(result.ok()) << result.message;
+    game::GameManager::instance->OK();
+    engine::GameObject& inner = *game::GameManager::instance->playerInner;
+    ASSERT_TRUE(inner.activeInHierarchy());
+    Place("Quarry", 0, inner.transform().TransformDirection({0, 0, -12}));
+    auto& bot = inner.AddComponent<headless::HuntBot>();
+    ASSERT_TRUE(bot.SetProfile(c.profile));
+    auto& look = *inner.GetComponent<fps::FPSLook>();
+    const float yaw = look.yaw();
+    engine.Frame(1.0 / 60);  // the bot's first frame, as a new component's, may come only with the next
+    if (bot.targetsPicked == 0) engine.Frame(1.0 / 60);
+    ASSERT_EQ(bot.targetsPicked, c.profile == std::string("idle") ? 0 : 1);
+    const float turned = std::abs(std::remainder(look.yaw() - yaw, 360.0f));
+    if (c.turnsAtOnce) EXPECT_GT(turned, 90.0f);
+    else EXPECT_LE(turned, bot.turnRate / 60 + 0.01f);
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
+    EXPECT_EQ(bot.shotsFired > 0, c.shootsInHalfASecond);
+  }
+  EXPECT_FALSE(headless::HuntBot{}.SetProfile("expert"));
 }
 
 }  // namespace

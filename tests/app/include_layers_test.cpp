@@ -55,9 +55,7 @@ const std::map<std::string, std::vector<std::string>> kAllowed = {
 };
 
 /// Edges that exist today and are on their way out; each one is removed from here with its includes.
-const std::set<std::pair<std::string, std::string>> kKnownExceptions = {
-    {"game/core", "game/modes"},  // the match's mode becomes an interface
-};
+const std::set<std::pair<std::string, std::string>> kKnownExceptions = {};
 
 const std::set<std::string> kLayers = {"engine", "platform", "packages", "game", "scenes", "app"};
 

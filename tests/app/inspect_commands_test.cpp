@@ -98,6 +98,8 @@ TEST_F(InspectCommandsTest, IndexedPathsPickOneOfSeveralObjectsOfAName) {
       {"text print Row[3]", headless::kExitError},
       {"exists print Row[x]", headless::kExitError},
       {"exists print Row[-1]", headless::kExitError},
+      {"exists print Row[0x1]", headless::kExitError},
+      {"exists print Row[99999999999]", headless::kExitError},
       {"exists print Row//Cell", headless::kExitError},
   };
   for (const Case& c : cases) {

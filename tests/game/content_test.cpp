@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -142,6 +143,19 @@ TEST(ContentTest, TheShippedDataLoads) {
   for (const auto& pickup : content.pickups)
     EXPECT_TRUE(pickup.slot == scenes::GrenadeInfo::kSlot || content.FindGun(pickup.slot));
 
+  // One sound catalogue: each gun's shot at the length its entry gives, every clip once.
+  std::set<std::string> clips;
+  for (const auto& sound : content.sounds) {
+    EXPECT_TRUE(clips.insert(sound.name).second) << sound.name;
+    EXPECT_GT(sound.seconds, 0) << sound.name;
+  }
+  for (const auto& gun : content.guns) {
+    const auto shot = std::find_if(content.sounds.begin(), content.sounds.end(),
+                                   [&](const scenes::SoundInfo& sound) { return sound.name == "Shot_" + gun.name; });
+    ASSERT_NE(shot, content.sounds.end()) << gun.name;
+    EXPECT_EQ(shot->seconds, gun.shotSeconds) << gun.name;
+  }
+
   EXPECT_EQ(content.map.width, 400);
   EXPECT_EQ(content.map.length, 400);
   EXPECT_FALSE(content.map.levelFailVolumes.empty());
@@ -277,6 +291,34 @@ TEST(ContentTest, ABrokenFileStopsWithOneClearMessage) {
        "data/map.json: levelFailVolumes: 0 entries, needs at least 1"},
       {"an empty file", "map.json", [](std::string) { return std::string(); },
        "data/map.json:1:1: unexpected end of input, expected a value"},
+      {"a lake volume under the lake bed", "map.json",
+       [](std::string t) { return Replace(t, "\"centre\": [90, 1.5, -70]", "\"centre\": [90, -3, -70]"); },
+       "data/map.json: levelFailVolumes[4]: centre (90, -3, -70), size (36, 5, 36): no player or car on the ground "
+       "can touch it"},
+      {"an edge volume beyond where the player walks", "map.json",
+       [](std::string t) { return Replace(t, "[0, 0, -200]", "[0, 0, -215]"); },
+       "data/map.json: levelFailVolumes[1]: centre (0, 0, -215), size (420, 40, 10): no player or car on the ground "
+       "can touch it"},
+      {"a gun without its look", "weapons.json", [](std::string t) { return Replace(t, "\"look\"", "\"looks\""); },
+       "data/weapons.json: guns[0]: no look"},
+      {"a gun held behind the eye", "weapons.json",
+       [](std::string t) { return Replace(t, "[0.15, -0.16, 0.48]", "[0.15, -0.16, -0.2]"); },
+       "data/weapons.json: guns[0].look.hold: (0.15, -0.16, -0.2), its z must lie between 0.1 and 2"},
+      {"a gun without the length of its shot", "weapons.json",
+       [](std::string t) { return Replace(t, "\"shotSeconds\": 1,", "", 0); },
+       "data/weapons.json: guns[1]: no shotSeconds"},
+      {"a sound the game plays left out", "sounds.json",
+       [](std::string t) { return Replace(t, "\n    {\"name\": \"Click\", \"seconds\": 0.08},", ""); },
+       "data/sounds.json: clips: no \"Click\", a sound the game plays"},
+      {"a clip listed twice", "sounds.json", [](std::string t) { return Replace(t, "\"Empty\"", "\"Reload\""); },
+       "data/sounds.json: clips[5].name: \"Reload\" is used by an earlier clip"},
+      {"a gun's shot among the clips", "sounds.json",
+       [](std::string t) { return Replace(t, "\"name\": \"Shot\"", "\"name\": \"Shot_Pistol\""); },
+       "data/sounds.json: clips[0].name: \"Shot_Pistol\" is the shot of the gun \"Pistol\": its shotSeconds in "
+       "weapons.json"},
+      {"a clip of no length", "sounds.json",
+       [](std::string t) { return Replace(t, "\"seconds\": 0.2", "\"seconds\": 0"); },
+       "data/sounds.json: clips[5].seconds: 0, must be 0.01..600"},
       {"a night that is not true or false", "levels.json",
        [](std::string t) { return Replace(t, "\"night\": true", "\"night\": 1"); },
        "data/levels.json: levels[5].night: a number, expected a bool"},

@@ -134,7 +134,8 @@ int DesktopGame::Start() {
   // Scripted runs record the addresses the game opens rather than start a browser.
   InstallPlatformServices(engine_->application(), options_.script.empty());
   std::string error;
-  if (!scenes::RegisterGameScenes(*engine_, &error)) return Fail("the game's content is not valid: " + error);
+  std::shared_ptr<const scenes::Content> content;
+  if (!scenes::RegisterGameScenes(*engine_, &error, &content)) return Fail("the game's content is not valid: " + error);
 
   const std::filesystem::path font = UiRenderer::FindFont();
   if (font.empty())
@@ -145,9 +146,11 @@ int DesktopGame::Start() {
   ui_ = std::make_unique<UiRenderer>();
   if (!world_->Init(error) || !ui_->Init(font, error)) return Fail("the renderer cannot start: " + error);
 
-  // Sound: the synthesised clips, through SDL when there is an audio device, else silent.
-  RegisterSynthesisedClips(engine_->audio());
-  if (auto audio = SdlAudioBackend::Open(error))
+  // Sound: the catalogue's clips synthesised, through SDL when there is an audio device, else silent.
+  std::vector<engine::AudioClipInfo> catalogue;
+  for (const scenes::SoundInfo& sound : content->sounds) catalogue.push_back({sound.name, sound.seconds});
+  RegisterSynthesisedClips(engine_->audio(), catalogue);
+  if (auto audio = SdlAudioBackend::Open(catalogue, error))
     engine_->audio().SetBackend(std::move(audio));
   else
     std::cerr << "hunt-desktop: no sound: " << error << '\n';

@@ -1,30 +1,15 @@
 #include "app/desktop/DesktopOptions.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 #include "app/common/OptionCursor.h"
+#include "engine/core/NumberText.h"
 #include "engine/store/SavedData.h"
+#include "game/core/StoredKeys.h"
 
 namespace desktop {
 
 namespace {
-
-bool ParseInt(std::string_view text, long long& value) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-}
-
-bool ParseFloat(const std::string& text, float& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  double parsed = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(parsed)) return false;
-  value = static_cast<float>(parsed);
-  return true;
-}
 
 struct ModeName {
   const char* option;
@@ -44,7 +29,7 @@ bool ParseDesktopOptions(int argc, const char* const* argv, DesktopOptions& opti
       std::string text;
       if (!value(text)) return false;
       long long parsed = 0;
-      if (!ParseInt(text, parsed) || parsed < low || parsed > high) {
+      if (!engine::ParseWhole(text, parsed) || parsed < low || parsed > high) {
         error = "option " + arg + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
                 ", not '" + text + "'";
         return false;
@@ -71,8 +56,9 @@ bool ParseDesktopOptions(int argc, const char* const* argv, DesktopOptions& opti
       if (ok) {
         auto x = text.find('x');
         long long w = 0, h = 0;
-        if (x == std::string::npos || !ParseInt(std::string_view(text).substr(0, x), w) ||
-            !ParseInt(std::string_view(text).substr(x + 1), h) || w < 320 || h < 240 || w > 16384 || h > 16384) {
+        if (x == std::string::npos || !engine::ParseWhole(std::string_view(text).substr(0, x), w) ||
+            !engine::ParseWhole(std::string_view(text).substr(x + 1), h) || w < 320 || h < 240 || w > 16384 ||
+            h > 16384) {
           error = "option --window takes WIDTHxHEIGHT of at least 320x240, not '" + text + "'";
           ok = false;
         } else {
@@ -121,7 +107,7 @@ bool ParseDesktopOptions(int argc, const char* const* argv, DesktopOptions& opti
     } else if (arg == "--time") {
       ok = value(text);
       float seconds = 0;
-      if (ok && (!ParseFloat(text, seconds) || seconds < 0)) {
+      if (ok && (!engine::ParseReal(text, seconds) || seconds < 0)) {
         error = "option --time takes seconds (0 or more), not '" + text + "'";
         ok = false;
       }
@@ -148,13 +134,13 @@ bool ParseDesktopOptions(int argc, const char* const* argv, DesktopOptions& opti
     } else if (arg == "--tap") {
       ok = value(text);
       auto at = text.rfind('@');
-      long long frame = 0;
-      if (ok && (at == std::string::npos || at == 0 || !ParseInt(std::string_view(text).substr(at + 1), frame) ||
-                 frame < 1)) {
+      int frame = 0;
+      if (ok && (at == std::string::npos || at == 0 ||
+                 !engine::ParseWhole(std::string_view(text).substr(at + 1), frame) || frame < 1)) {
         error = "option --tap takes PATH@FRAME (a UI object path and a frame from 1), not '" + text + "'";
         ok = false;
       }
-      if (ok) options.taps.push_back({text.substr(0, at), static_cast<int>(frame)});
+      if (ok) options.taps.push_back({text.substr(0, at), frame});
     } else {
       error = "unknown option '" + arg + "'";
       ok = false;
@@ -206,16 +192,16 @@ F6 switches the scene's debug objects, F11 fullscreen.
 
 void WriteQuickStart(const DesktopOptions& options, engine::SavedData& store) {
   if (!options.mode) return;
-  store.SetString("SelectedMode", *options.mode);
-  if (options.level) store.SetInt("ActiveLevel", *options.level - 1);
+  store.SetString(game::keys::SelectedMode, *options.mode);
+  if (options.level) store.SetInt(game::keys::ActiveLevel, *options.level - 1);
   // The menu's time screen always writes a length before a free hunt; without one the hunt would be over
   // on its first frame.
   if (options.timeSeconds)
-    store.SetFloat("SelectedTime", *options.timeSeconds);
+    store.SetFloat(game::keys::SelectedTime, *options.timeSeconds);
   else if (*options.mode == "FreeMode")
-    store.SetFloat("SelectedTime", kDefaultFreeHuntSeconds);
-  if (options.weapon) store.SetInt("SelectedWeapon", *options.weapon);
-  if (options.car) store.SetInt("SelectedCar", *options.car);
+    store.SetFloat(game::keys::SelectedTime, kDefaultFreeHuntSeconds);
+  if (options.weapon) store.SetInt(game::keys::SelectedWeapon, *options.weapon);
+  if (options.car) store.SetInt(game::keys::SelectedCar, *options.car);
 }
 
 }  // namespace desktop

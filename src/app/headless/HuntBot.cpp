@@ -1,5 +1,6 @@
 #include "app/headless/HuntBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -53,6 +54,54 @@ bool InSight(engine::Engine& engine, Vec3 eye, Vec3 aim, GameObject& target) {
 
 }  // namespace
 
+bool HuntBot::SetProfile(std::string_view name) {
+  HuntBot defaults;
+  if (name == "skilled") {
+    fireRange = defaults.fireRange;
+    turnRate = defaults.turnRate;
+    reactionDelay = defaults.reactionDelay;
+    aimErrorDegrees = defaults.aimErrorDegrees;
+    fireCone = defaults.fireCone;
+    triggerInterval = defaults.triggerInterval;
+    idle = false;
+    return true;
+  }
+  if (name == "newcomer") {
+    // Figures of a first evening with mouse and keyboard: a quarter turn takes about a second, shots
+    // land within a few degrees, a new target takes most of a second to notice, no trigger hammering.
+    fireRange = 30;
+    turnRate = 90;
+    reactionDelay = 0.8f;
+    aimErrorDegrees = 2.5f;
+    fireCone = 4;
+    triggerInterval = 0.45f;
+    idle = false;
+    return true;
+  }
+  if (name == "idle") {
+    idle = true;
+    return true;
+  }
+  return false;
+}
+
+float HuntBot::TurnTowards(Vec3 aim) {
+  auto* look = GetComponent<fps::FPSLook>();
+  const float yaw = look->yaw();
+  const float pitch = look->pitch();
+  look->LookAt(aim);
+  if (turnRate <= 0) return 0;
+  // The shortest way round, then no more than this frame's share of the turn rate.
+  float dyaw = std::remainder(look->yaw() - yaw, 360.0f);
+  float dpitch = look->pitch() - pitch;
+  const float left = std::sqrt(dyaw * dyaw + dpitch * dpitch);
+  const float step = turnRate * static_cast<float>(engine().time().deltaTime);
+  if (left <= step) return 0;
+  const float share = step / left;
+  look->Turn(dyaw * share - (look->yaw() - yaw), dpitch * share - dpitch);
+  return left - step;
+}
+
 GameObject* HuntBot::NearestQuarry(engine::Engine& engine, Vec3 from) {
   GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
@@ -72,13 +121,23 @@ void HuntBot::Update() {
   auto* movement = GetComponent<fps::FPSMovement>();
   auto* weapons = GetComponent<fps::WeaponSet>();
   if (!look || !movement || !weapons) return;
+  if (idle) {
+    movement->SetMoveInput({0, 0}, false);
+    return;
+  }
+  const float dt = static_cast<float>(engine().time().deltaTime);
+  sinceTargetPicked_ += dt;
+  sinceTrigger_ += dt;
 
   // The nearest quarry, looked for again twice a second: a charging bear beats a fleeing deer.
   retargetTimer_ -= static_cast<float>(engine().time().deltaTime);
   if (!target_ || !IsQuarry(*target_) || retargetTimer_ <= 0) {
     retargetTimer_ = 0.5f;
     GameObject* nearest = NearestQuarry(engine(), transform().position());
-    if (nearest != target_.Get() && nearest) ++targetsPicked;
+    if (nearest != target_.Get() && nearest) {
+      ++targetsPicked;
+      sinceTargetPicked_ = 0;
+    }
     target_ = nearest;
   }
   if (!target_) {
@@ -86,8 +145,8 @@ void HuntBot::Update() {
     return;
   }
   Vec3 aim = AimPoint(*target_);
-  look->LookAt(aim);
   float distance = engine::Distance(aim, transform().position());
+  const float leftToTurn = TurnTowards(aim + aimOffset_ * distance);
   Vec3 eye = weapons->AimObject()->transform().position();
   if (distance > fireRange || !InSight(engine(), eye, aim, *target_)) {
     // Closer, stepping sideways now and then to get round what is in the way.
@@ -97,7 +156,17 @@ void HuntBot::Update() {
   }
   movement->SetMoveInput({0, 0}, false);
   if (auto* gun = weapons->CurrentWeapon(); gun && gun->clip == 0 && gun->ammo == 0) weapons->Refill(120);
-  if (weapons->Fire()) ++shotsFired;
+  if (sinceTargetPicked_ < reactionDelay || leftToTurn > fireCone || sinceTrigger_ < triggerInterval) return;
+  if (weapons->Fire()) {
+    ++shotsFired;
+    sinceTrigger_ = 0;
+    // The next shot strays somewhere else, as a hand does.
+    if (aimErrorDegrees > 0) {
+      const float spread = std::tan(aimErrorDegrees * engine::kDegToRad);
+      aimOffset_ = {aimRandom_.Range(-spread, spread), aimRandom_.Range(-spread, spread),
+                    aimRandom_.Range(-spread, spread)};
+    }
+  }
 
   if (grenadeInterval > 0) {
     grenadeTimer_ += static_cast<float>(engine().time().deltaTime);

@@ -1,6 +1,8 @@
 #include "app/headless/HuntCommands.h"
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <ostream>
@@ -12,14 +14,13 @@
 #include "engine/scene/Engine.h"
 #include "engine/world/Terrain.h"
 #include "game/core/GameManager.h"
-#include "game/modes/FreeModeManager.h"
-#include "game/modes/LevelManager.h"
-#include "game/modes/TDMMode.h"
+#include "game/core/StoredKeys.h"
 #include "packages/common/Damage.h"
 #include "packages/creature/Animal.h"
 #include "packages/creature/AnimalAI.h"
 #include "packages/fps/FPSLook.h"
 #include "packages/fps/FPSMovement.h"
+#include "packages/fps/FPSPlayer.h"
 #include "packages/fps/Npc.h"
 #include "packages/fps/NpcBodyPart.h"
 #include "packages/fps/WeaponSet.h"
@@ -202,7 +203,7 @@ std::vector<Quarry> LiveQuarry(engine::Engine& engine) {
   return found;
 }
 
-/// The shipped content, read once for the templates `spawn` builds from.
+/// The shipped content, read once: the templates `spawn` builds from, the levels the soak plays.
 std::shared_ptr<const scenes::Content> SpawnContent() {
   static std::shared_ptr<const scenes::Content> content;
   if (!content) {
@@ -268,6 +269,7 @@ void Bot(Automation&, const Command& c) {
   auto* bot = player.GetComponent<HuntBot>();
   bool on = c.Text(0) == "on";
   if (!bot && on) bot = &player.AddComponent<HuntBot>();
+  if (bot && c.Has(1)) bot->SetProfile(c.Text(1));
   if (bot) bot->SetEnabled(on);
 }
 
@@ -283,49 +285,89 @@ std::string Result(GameManager& gm) {
   return {};
 }
 
-int Kills() {
-  if (auto* career = game::LevelManager::instance.Get()) return career->noOfKilledEnemies;
-  if (auto* free = game::FreeModeManager::instance.Get()) return free->noOfKilledEnemies;
-  if (auto* tdm = game::TDMMode::instance.Get()) return tdm->player_friendsScore;
-  return 0;
+int Kills(const GameManager& gm) {
+  const game::MatchMode* live = gm.LiveMode();
+  return live ? live->Figures().kills : 0;
+}
+
+/// How one bot match went.
+struct BotOutcome {
+  std::string result;  // the result panel, empty when the time limit came first
+  double seconds = 0;
+  int kills = 0;
+  int shots = 0;
+  int deaths = 0;
+};
+
+/// One match of MODE at the career level of index `level`, played by a bot of `profile` from its
+/// briefing to its result panel or to `limit` seconds of game time.
+BotOutcome PlayBotMatch(Automation& a, const std::string& mode, int level, double limit, std::string_view profile,
+                        float grenadeInterval, const std::string& label) {
+  engine::Engine& engine = a.engine();
+  engine.store().SetString("SelectedMode", mode);
+  engine.store().SetInt("ActiveLevel", level);
+  engine.store().SetFloat("SelectedTime", static_cast<float>(limit * 0.8));
+  engine.store().SetInt("NoOfGrenades", 0);
+  if (!engine.LoadSceneNow("GamePlay")) throw ScriptError("cannot load GamePlay");
+  engine.Frame(a.step());
+  GameManager& gm = Match();
+  gm.OK();
+  auto& bot = gm.playerInner->AddComponent<HuntBot>();
+  bot.SetProfile(profile);
+  bot.grenadeInterval = grenadeInterval;
+  auto* life = gm.playerInner->GetComponent<fps::FPSPlayer>();
+  bool wasDead = life && life->dead;
+  BotOutcome outcome;
+  double start = engine.time().time;
+  // Game time stands still while the game is paused: the frame cap ends such a match too.
+  for (double frames = 0; (outcome.result = Result(gm)).empty() && engine.time().time - start < limit; ++frames) {
+    if (frames >= kMaxFrames)
+      throw ScriptError(label + " ran " + FormatNumber(kMaxFrames) + " frames without reaching its result or its " +
+                        "time limit");
+    engine.Frame(a.step());
+    const bool dead = life && life->dead;
+    if (dead && !wasDead) ++outcome.deaths;
+    wasDead = dead;
+  }
+  outcome.seconds = engine.time().time - start;
+  outcome.kills = Kills(gm);
+  outcome.shots = bot.shotsFired;
+  return outcome;
 }
 
 /// The soak: the bot plays the modes in turn, each match from its briefing to its result panel or to
 /// the time limit, career levels in order.
 void BotMatches(Automation& a, const Command& c) {
   static const char* const kModes[] = {"CareerMode", "FreeMode", "TDMMode"};
-  engine::Engine& engine = a.engine();
   long long count = c.Int(0);
   double limit = c.Float(1);
+  const auto levels = static_cast<long long>(SpawnContent()->levels.size());
   int finished = 0;
   for (long long i = 0; i < count; ++i) {
     std::string mode = kModes[i % 3];
-    engine.store().SetString("SelectedMode", mode);
-    engine.store().SetInt("ActiveLevel", static_cast<int>((i / 3) % 15));
-    engine.store().SetFloat("SelectedTime", static_cast<float>(limit * 0.8));
-    engine.store().SetInt("NoOfGrenades", 0);
-    if (!engine.LoadSceneNow("GamePlay")) throw ScriptError("cannot load GamePlay");
-    engine.Frame(a.step());
-    GameManager& gm = Match();
-    gm.OK();
-    auto& bot = gm.playerInner->AddComponent<HuntBot>();
-    bot.grenadeInterval = 20;
-    double start = engine.time().time;
-    std::string result;
-    // Game time stands still while the game is paused: the frame cap ends such a match too.
-    for (double frames = 0; (result = Result(gm)).empty() && engine.time().time - start < limit; ++frames) {
-      if (frames >= kMaxFrames)
-        throw ScriptError("match " + std::to_string(i + 1) + " ran " + FormatNumber(kMaxFrames) + " frames without " +
-                          "reaching its result or its time limit");
-      engine.Frame(a.step());
-    }
-    if (!result.empty()) ++finished;
+    BotOutcome o = PlayBotMatch(a, mode, static_cast<int>((i / 3) % levels), limit, "skilled", 20,
+                                "match " + std::to_string(i + 1));
+    if (!o.result.empty()) ++finished;
     char line[160];
     std::snprintf(line, sizeof line, "match %lld %s: %s after %.1f s, %d kills, %d shots\n", i + 1, mode.c_str(),
-                  result.empty() ? "time limit" : result.c_str(), engine.time().time - start, Kills(), bot.shotsFired);
+                  o.result.empty() ? "time limit" : o.result.c_str(), o.seconds, o.kills, o.shots);
     a.out() << line;
   }
   a.out() << "matches: " << count << ", reached a result panel: " << finished << "\n";
+}
+
+/// One measured match for the balance table: a line of key=value figures that scripts/balance reads.
+void BotMatch(Automation& a, const Command& c) {
+  const std::string mode = c.Text(0);
+  const int level = static_cast<int>(c.Int(1));
+  const std::string profile = c.Text(3);
+  BotOutcome o = PlayBotMatch(a, mode, level - 1, c.Float(2), profile, 0, "the match");
+  std::string result = o.result.empty() ? "time-limit" : o.result;
+  std::replace(result.begin(), result.end(), ' ', '-');
+  char line[200];
+  std::snprintf(line, sizeof line, "match mode=%s level=%d profile=%s result=%s seconds=%.1f kills=%d shots=%d deaths=%d\n",
+                mode.c_str(), level, profile.c_str(), result.c_str(), o.seconds, o.kills, o.shots, o.deaths);
+  a.out() << line;
 }
 
 /// Resident memory of this process, from /proc (0 where there is none).
@@ -380,12 +422,23 @@ const std::vector<CommandEntry>& HuntCommands() {
        "expect this many live animals (default), friends, or all of them",
        true,
        AnimalsExpect},
-      {"bot", {ChoiceArg("SWITCH", {"on", "off"})}, "let the player hunt on its own", true, Bot},
+      {"bot",
+       {ChoiceArg("SWITCH", {"on", "off"}), Optional(ChoiceArg("PROFILE", {"skilled", "newcomer", "idle"}))},
+       "let the player hunt on its own, as a skilled player (default), a new one, or one who does nothing",
+       true,
+       Bot},
       {"bot matches",
        {IntArg("COUNT", 1, 1e6), FloatArg("SECONDS", 1, 36000)},
        "the bot plays COUNT matches, the modes in turn, each to its result or SECONDS of game time",
        false,
        BotMatches},
+      {"bot match",
+       {ChoiceArg("MODE", {"CareerMode", "FreeMode", "TDMMode"}), IntArg("LEVEL", 1, 15), FloatArg("SECONDS", 1, 36000),
+        ChoiceArg("PROFILE", {"skilled", "newcomer", "idle"})},
+       "a bot of PROFILE plays one match (career LEVEL 1-15) to its result or SECONDS of game time, and prints its "
+       "figures on one line",
+       false,
+       BotMatch},
       {"memory print", {}, "print the resident memory of the process", false, MemoryPrint},
   };
   return table;

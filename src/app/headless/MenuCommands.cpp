@@ -84,15 +84,17 @@ void GunExpect(Automation&, const Command& c) {
 
 const std::vector<CommandEntry>& MenuCommands() {
   static const std::vector<CommandEntry> table = {
-      {"interactable print", {TextArg("PATH")}, "print whether the button at PATH can be pressed", true,
+      {"interactable print",
+       {TextArg("PATH")},
+       "print whether the button at PATH can be pressed",
+       true,
        InteractablePrint},
       {"interactable expect",
        {TextArg("PATH"), BoolArg("BOOL")},
        "expect the button at PATH to be pressable, or not",
        true,
        InteractableExpect},
-      {"menu levels print", {}, "print how many level buttons are open and which level is picked", true,
-       LevelsPrint},
+      {"menu levels print", {}, "print how many level buttons are open and which level is picked", true, LevelsPrint},
       {"menu levels expect",
        {IntArg("OPEN", 0, 1000), IntArg("HIGHLIGHTED", 0, 1000)},
        "expect OPEN level buttons open and level HIGHLIGHTED (1-based, 0: none) picked",

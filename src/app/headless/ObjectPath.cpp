@@ -1,6 +1,6 @@
 #include "app/headless/ObjectPath.h"
 
-#include <charconv>
+#include "engine/core/NumberText.h"
 
 namespace headless {
 
@@ -75,8 +75,7 @@ bool ParsePath(std::string_view path, std::vector<PathStep>& steps, std::string&
     if (!part.empty() && part.back() == ']' && open != std::string_view::npos && open > 0) {
       std::string_view digits = part.substr(open + 1, part.size() - open - 2);
       int index = -1;
-      auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-      if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || index < 0) {
+      if (!engine::ParseWhole(digits, index) || index < 0) {
         error = "bad index in '" + std::string(part) + "' (a whole number from 0, as in Name[2])";
         return false;
       }

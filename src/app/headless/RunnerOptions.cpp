@@ -1,31 +1,12 @@
 #include "app/headless/RunnerOptions.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 #include "app/common/OptionCursor.h"
 #include "app/headless/CommandTable.h"
+#include "engine/core/NumberText.h"
 
 namespace headless {
-
-namespace {
-
-template <class T>
-bool ParseWhole(std::string_view text, T& value) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-}
-
-bool ParseSeconds(const std::string& text, double& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(value);
-}
-
-}  // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, RunnerOptions& options, std::string& error) {
   app::OptionCursor cursor(argc, argv);
@@ -47,23 +28,27 @@ bool ParseCommandLine(int argc, const char* const* argv, RunnerOptions& options,
     } else if (arg == "--frames") {
       int frames = 0;
       if (!value(text)) return false;
-      if (!ParseWhole(text, frames) || frames < 0) {
+      if (!engine::ParseWhole(text, frames) || frames < 0) {
         error = "--frames needs a whole number of frames (0 or more), got '" + text + "'";
         return false;
       }
       options.frames = frames;
     } else if (arg == "--step") {
       if (!value(text)) return false;
-      if (!ParseSeconds(text, options.step) || options.step < 1e-4 || options.step > 1) {
+      double step = 0;
+      if (!engine::ParseReal(text, step) || step < 1e-4 || step > 1) {
         error = "--step needs seconds between 0.0001 and 1, got '" + text + "'";
         return false;
       }
+      options.step = step;
     } else if (arg == "--seed") {
       if (!value(text)) return false;
-      if (!ParseWhole(text, options.seed)) {
+      long long seed = 0;
+      if (!engine::ParseWhole(text, seed) || seed < 0) {
         error = "--seed needs a whole number (0 or more), got '" + text + "'";
         return false;
       }
+      options.seed = static_cast<std::uint64_t>(seed);
     } else if (arg == "--data-dir") {
       if (!value(text)) return false;
       if (text.empty()) {

@@ -28,11 +28,6 @@ std::vector<const OpEntry*> OpTable::All() const {
   return all;
 }
 
-// Arguments come from buttons and scripts: the same plain decimal numbers everything typed by people uses.
-static bool ParseInt(const std::string& text, int& value) { return ParseWhole(text, value); }
-
-static bool ParseFloat(const std::string& text, float& value) { return ParseReal(text, value); }
-
 bool ConvertArg(const OpArg& in, ArgKind kind, OpArg& out) {
   switch (kind) {
     case ArgKind::None: out = std::monostate{}; return true;
@@ -49,7 +44,7 @@ bool ConvertArg(const OpArg& in, ArgKind kind, OpArg& out) {
     case ArgKind::Int: {
       int value = 0;
       if (auto s = std::get_if<std::string>(&in)) {
-        if (!ParseInt(*s, value)) return false;
+        if (!ParseWhole(*s, value)) return false;
       } else if (auto i = std::get_if<int>(&in)) {
         value = *i;
       } else if (auto f = std::get_if<float>(&in)) {
@@ -61,7 +56,7 @@ bool ConvertArg(const OpArg& in, ArgKind kind, OpArg& out) {
     case ArgKind::Float: {
       float value = 0;
       if (auto s = std::get_if<std::string>(&in)) {
-        if (!ParseFloat(*s, value)) return false;
+        if (!ParseReal(*s, value)) return false;
       } else if (auto i = std::get_if<int>(&in)) {
         value = static_cast<float>(*i);
       } else if (auto f = std::get_if<float>(&in)) {

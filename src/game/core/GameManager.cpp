@@ -11,11 +11,8 @@
 #include "game/core/KillHooks.h"
 #include "game/core/PlayerScript.h"
 #include "game/core/ScoreMove.h"
-#include "game/modes/FreeModeManager.h"
-#include "game/modes/LevelManager.h"
-#include "game/modes/TDMMode.h"
+#include "game/core/StoredKeys.h"
 #include "packages/fps/FPSPlayer.h"
-#include "packages/fps/Npc.h"
 #include "packages/fps/WeaponSet.h"
 #include "packages/minimap/Minimap.h"
 #include "packages/vehicle/CarCamera.h"
@@ -91,18 +88,18 @@ void GameManager::Awake() {
   if (!instance) instance = this;
   engine().time().timeScale = 1;  // a match left while paused starts unpaused
   engine().audio().pause = false;
-  mode = engine().store().GetString("SelectedMode");
+  mode = engine().store().GetString(keys::SelectedMode);
   EnableMode();
 
-  totalCoins = engine().store().GetInt("Coins");
+  totalCoins = engine().store().GetInt(keys::Coins);
   ShowCoins();
 
   auto& store = engine().store();
-  if (store.HasKey("PlayerHealth")) {
-    playersFullHealth = store.GetFloat("PlayerHealth");
+  if (store.HasKey(keys::PlayerHealth)) {
+    playersFullHealth = store.GetFloat(keys::PlayerHealth);
   } else {
     playersFullHealth = 100;
-    store.SetFloat("PlayerHealth", 100);
+    store.SetFloat(keys::PlayerHealth, 100);
   }
 
   float hitPoints = playersFullHealth;
@@ -120,7 +117,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
   Show(carControls, false);
   Show(carCamera, false);
-  totalCoins = engine().store().GetInt("Coins");
+  totalCoins = engine().store().GetInt(keys::Coins);
   ShowCoins();
 }
 
@@ -131,22 +128,15 @@ void GameManager::OnDestroy() {
   engine().audio().pause = false;
 }
 
+void GameManager::ShowModeObjects(const Object& root, const std::vector<Object>& hudPieces) {
+  Show(root, true);
+  for (const auto& o : hudPieces) Show(o, true);
+}
+
 void GameManager::EnableMode() {
   engine().log().Info("Mode is " + mode);
-  auto showAll = [](const std::vector<Object>& group) {
-    for (const auto& o : group) Show(o, true);
-  };
-  if (mode == "CareerMode") {
-    Show(Levels_CareerModeObj, true);
-    SetText(levelNoText, "Level No :" + std::to_string(engine().store().GetInt("ActiveLevel")));
-    showAll(careerModeUiStuff);
-  } else if (mode == "FreeMode") {
-    Show(freeModeObj, true);
-    showAll(freeModeUiStuff);
-  } else if (mode == "TDMMode") {
-    Show(tdmModeObj, true);
-    showAll(tdmModeUIStuff);
-  }
+  // An unknown name switches on no mode; the popups still come.
+  if (MatchMode* live = LiveMode()) live->ShowMode(*this);
   SpawnScore();
 }
 
@@ -159,7 +149,7 @@ engine::Routine GameManager::WiatStart() {
 }
 
 GameObject* GameManager::SelectedCar() {
-  int selected = engine().store().GetInt("SelectedCar");
+  int selected = engine().store().GetInt(keys::SelectedCar);
   if (selected >= 0 && selected < static_cast<int>(cars.size()) && cars[selected]) return cars[selected].Get();
   engine().log().Error("GameManager: no car for SelectedCar " + std::to_string(selected) + " (" +
                        std::to_string(cars.size()) + " car slots)");
@@ -177,8 +167,8 @@ void GameManager::UpdatePlayersHealth(float health) {
 
 void GameManager::UpdateCash(int addScore) {
   auto& store = engine().store();
-  store.SetInt("Coins", store.GetInt("Coins") + addScore);
-  totalCoins = store.GetInt("Coins");
+  store.SetInt(keys::Coins, store.GetInt(keys::Coins) + addScore);
+  totalCoins = store.GetInt(keys::Coins);
   ShowCoins();
 }
 
@@ -190,11 +180,7 @@ void GameManager::ShowCoins() { SetText(coinsText, std::to_string(totalCoins)); 
 void GameManager::OK() {
   // The briefing has been read: it goes, and the mode's spawning starts.
   Show(messagePanel, false);
-  if (mode == "CareerMode") {
-    if (LevelManager::instance) LevelManager::instance->SpawnAi();
-  } else if (mode == "TDMMode") {
-    if (TDMMode::instance) TDMMode::instance->OK();
-  }
+  if (MatchMode* live = LiveMode()) live->OK();
 }
 
 void GameManager::PauseBtnFunc() {
@@ -218,8 +204,9 @@ void GameManager::RetryBtnFunc() { engine().LoadScene(engine().activeSceneName()
 
 void GameManager::NextBtnFunc() {
   auto& store = engine().store();
-  int level = store.GetInt("ActiveLevel");
-  store.SetInt("ActiveLevel", level > 13 ? 1 : level + 1);
+  int level = store.GetInt(keys::ActiveLevel);
+  // After the last level the career starts again at 1, not at the tutorial level 0.
+  store.SetInt(keys::ActiveLevel, level + 1 < levelCount ? level + 1 : 1);
   engine().LoadScene("GamePlay");
 }
 
@@ -247,14 +234,16 @@ void GameManager::LevelCompleteFunc() {
 }
 
 void GameManager::ShowLevelComplete() {
-  if (auto* career = LevelManager::instance.Get()) {
-    SetText(headShotText, std::to_string(career->noOfHeadShotKilled));
-    SetText(levelCompletedTotalKill, std::to_string(career->noOfKilledEnemies));
+  if (MatchMode* live = LiveMode()) {
+    const MatchFigures figures = live->Figures();
+    SetText(headShotText, std::to_string(figures.headShots));
+    SetText(levelCompletedTotalKill, std::to_string(figures.kills));
   }
   Show(careerMode_completePanel, true);
   auto& store = engine().store();
-  int unlocked = store.GetInt("UnlockedLevel");
-  if (unlocked <= 14 && store.GetInt("ActiveLevel") <= 14) store.SetInt("UnlockedLevel", unlocked + 1);
+  int unlocked = store.GetInt(keys::UnlockedLevel);
+  if (unlocked < levelCount && store.GetInt(keys::ActiveLevel) < levelCount)
+    store.SetInt(keys::UnlockedLevel, unlocked + 1);
 }
 
 void GameManager::LevelFailChechFunc() {
@@ -270,11 +259,12 @@ void GameManager::LevelFailedFunc() {
 }
 
 void GameManager::TimeUpFunc() {
-  if (auto* free = FreeModeManager::instance.Get()) {
-    SetText(timeUpPanelheadShotText, std::to_string(free->noOfHeadShotKilled));
-    SetText(timeUpTotalKilledText, std::to_string(free->noOfKilledEnemies));
+  if (MatchMode* live = LiveMode()) {
+    const MatchFigures figures = live->Figures();
+    SetText(timeUpPanelheadShotText, std::to_string(figures.headShots));
+    SetText(timeUpTotalKilledText, std::to_string(figures.kills));
   }
-  SetText(timeUpTotalEarningsText, std::to_string(engine().store().GetInt("Coins")));
+  SetText(timeUpTotalEarningsText, std::to_string(engine().store().GetInt(keys::Coins)));
   Show(timeUpPanel, true);
   Show(completeCam, true);
   engine().log().Info("Time up");
@@ -283,11 +273,12 @@ void GameManager::TimeUpFunc() {
 }
 
 void GameManager::TDM_Win_Loss(const std::string& winnerName) {
-  if (auto* tdm = TDMMode::instance.Get()) {
-    SetText(win_LossPanel_PlayerScoreText, std::to_string(tdm->player_friendsScore));
-    SetText(win_LossPanel_EnemyScoreText, std::to_string(tdm->enemyScore));
+  if (MatchMode* live = LiveMode()) {
+    const MatchFigures figures = live->Figures();
+    SetText(win_LossPanel_PlayerScoreText, std::to_string(figures.kills));
+    SetText(win_LossPanel_EnemyScoreText, std::to_string(figures.enemyScore));
   }
-  SetText(win_LossPanel_CoinsText, std::to_string(engine().store().GetInt("Coins")));
+  SetText(win_LossPanel_CoinsText, std::to_string(engine().store().GetInt(keys::Coins)));
   if (winnerName == "Player")
     Show(youWin, true);
   else if (winnerName == "Enemy")
@@ -298,15 +289,10 @@ void GameManager::TDM_Win_Loss(const std::string& winnerName) {
 }
 
 void GameManager::Revive() {
+  // The team match revives the player by itself; with no mode there is no one to revive.
+  MatchMode* live = LiveMode();
+  if (!live || !live->PrepareRevive(*this)) return;
   auto* fpsPlayer = playerInner ? playerInner->GetComponent<fps::FPSPlayer>() : nullptr;
-  if (mode == "CareerMode") {
-    Show(careerMode_failPanel, false);
-  } else if (mode == "FreeMode") {
-    if (auto* free = FreeModeManager::instance.Get()) free->timeUp = false;
-    Show(playerDiePanel, false);
-  } else {
-    return;  // the team match revives the player by itself
-  }
   float hitPoints = playersFullHealth;
   if (fpsPlayer) {
     fpsPlayer->hitPoints = playersFullHealth;
@@ -319,16 +305,11 @@ void GameManager::Revive() {
   if (auto* script = PlayerScript::instance.Get()) script->RestartCharacter();
   Show(control, true);
   Show(completeCam, false);
-
-  if (mode == "FreeMode") {
-    if (auto* free = FreeModeManager::instance.Get())
-      for (const auto& animal : free->spawnedEnemies)
-        if (auto* npc = animal ? animal->GetComponent<fps::Npc>() : nullptr) npc->followPlayer = true;
-  }
+  live->FinishRevive(*this);
 }
 
 void GameManager::SkipLevel() {
-  if (mode != "CareerMode") {
+  if (MatchMode* live = LiveMode(); !live || !live->PlaysLevels()) {
     engine().log().Info("SkipLevel outside career mode: nothing to skip");
     return;
   }
@@ -418,7 +399,9 @@ void GameManager::ScoreFloat(engine::Vec3 pos, const std::string& scoreText, int
   chosen->transform().SetPosition(pos);
   chosen->SetActive(true);
   auto& store = engine().store();
-  store.SetInt("Coins", store.GetInt("Coins") + coins);
+  store.SetInt(keys::Coins, store.GetInt(keys::Coins) + coins);
 }
+
+void GameManager::PayKill(engine::Vec3 where, int coins) { ScoreFloat(where, "+" + std::to_string(coins), coins); }
 
 }  // namespace game

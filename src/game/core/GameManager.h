@@ -1,13 +1,14 @@
 #pragma once
-// The match controller: the hub of a match in the gameplay scene. Switches on the chosen mode, keeps the
-// player's hit points and health bar, the coin label, the pause panel and every result panel, and owns
-// the pool of kill popups.
+// The match controller: the hub of a match in the gameplay scene. Switches on the chosen mode and routes
+// every mode-dependent step to its controller, keeps the player's hit points and health bar, the coin
+// label, the pause panel and every result panel, and owns the pool of kill popups.
 #include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/core/MatchMode.h"
 
 namespace engine {
 class Text;
@@ -33,7 +34,8 @@ class GameManager : public engine::Component {
   using Label = Ref<engine::Text>;
 
   static Ref<GameManager> instance;
-  /// "CareerMode", "FreeMode" or "TDMMode", from "SelectedMode" when the scene is created.
+  /// "CareerMode", "FreeMode" or "TDMMode", from "SelectedMode" when the scene is created. Stored and
+  /// shown only: what differs by mode goes through `liveMode`.
   static std::string mode;
 
   // Numbers.
@@ -44,6 +46,13 @@ class GameManager : public engine::Component {
   int totalCoins = 0;
 
   // Scene fields: set by the scene builder before Awake.
+  /// The controller of the mode "SelectedMode" names, chosen by the scene builder; null when the name
+  /// is no mode's, and then nothing mode-dependent happens.
+  Ref<MatchMode> liveMode;
+  /// Every mode controller the scene holds, the live one among them; the others stay switched off.
+  std::vector<Ref<MatchMode>> modes;
+  /// The number of career levels in the content: the next button and the unlock stop at the last one.
+  int levelCount = 0;
   Label coinsText;
   Object player, playerInner, control;
   Ref<engine::Image> playerHealthBar;
@@ -119,6 +128,13 @@ class GameManager : public engine::Component {
   void SpawnScore();
   /// Shows a kill popup at pos with the text and adds the coins to "Coins" (only to the store).
   void ScoreFloat(engine::Vec3 pos, const std::string& scoreText, int coins);
+  /// The popup and coins of one kill: "+" and the value.
+  void PayKill(engine::Vec3 where, int coins);
+
+  /// The mode controller running this match, or null.
+  MatchMode* LiveMode() const { return liveMode.Get(); }
+  /// Shows a mode's root object, then its HUD pieces in order (for the modes' ShowMode).
+  static void ShowModeObjects(const Object& root, const std::vector<Object>& hudPieces);
 
   /// The vehicle wait routine: one second after creation, shows the selected car.
   engine::Routine WiatStart();

@@ -3,9 +3,7 @@
 #include "engine/scene/Engine.h"
 #include "game/core/DamageManager.h"
 #include "game/core/GameManager.h"
-#include "game/modes/FreeModeManager.h"
-#include "game/modes/LevelManager.h"
-#include "game/modes/TDMMode.h"
+#include "game/core/MatchMode.h"
 #include "packages/creature/Animal.h"
 #include "packages/creature/CreatureWorld.h"
 #include "packages/fps/FPSPlayer.h"
@@ -18,11 +16,6 @@
 namespace game {
 
 namespace {
-
-/// The popup and coins of one kill: "+" and the mode's per-kill value.
-void PayKill(GameManager& gm, engine::Vec3 where, int perKillScore) {
-  gm.ScoreFloat(where, "+" + std::to_string(perKillScore), perKillScore);
-}
 
 void RemoveMapIcon(engine::GameObject& object) {
   if (auto* entity = object.GetComponent<minimap::MapEntity>()) entity->RemoveIcon(false);
@@ -56,17 +49,7 @@ void AnimalKilled(creature::Animal& animal) {
   engine::GameObject& object = animal.gameObject();
   engine::Vec3 where = object.transform().position();
   auto* damage = object.GetComponent<DamageManager>();
-  if (GameManager::mode == "CareerMode") {
-    if (auto* career = LevelManager::instance.Get()) {
-      PayKill(*gm, where, career->perKillScore);
-      career->AiKilled(damage ? damage->enemyNumber : animal.species);
-    }
-  } else if (GameManager::mode == "FreeMode") {
-    if (auto* free = FreeModeManager::instance.Get()) {
-      PayKill(*gm, where, free->perKillScore);
-      free->AiKilled();
-    }
-  }
+  if (MatchMode* live = gm->LiveMode()) live->AnimalKilled(*gm, where, damage ? damage->enemyNumber : animal.species);
   RemoveMapIcon(object);
   // The dead-body variant takes over on the animal's next frame; the animal goes for good in 5 s.
   if (damage) damage->hp = 0;
@@ -79,26 +62,7 @@ void NpcKilled(fps::Npc& npc) {
   auto* gm = GameManager::instance.Get();
   if (!gm) return;
   engine::Vec3 where = object.transform().position();
-  if (GameManager::mode == "CareerMode") {
-    if (auto* career = LevelManager::instance.Get()) {
-      PayKill(*gm, where, career->perKillScore);
-      career->AiKilled(npc.enemyIndex);
-    }
-  } else if (GameManager::mode == "FreeMode") {
-    if (auto* free = FreeModeManager::instance.Get()) {
-      PayKill(*gm, where, free->perKillScore);
-      free->AiKilled();
-    }
-  } else if (GameManager::mode == "TDMMode") {
-    if (auto* tdm = TDMMode::instance.Get()) {
-      if (npc.faction == 2 || npc.faction == 3) {
-        PayKill(*gm, where, tdm->perKillScore);
-        tdm->ScoreUpdate("Player");
-      } else if (npc.faction == 1) {
-        tdm->ScoreUpdate("Enemy");
-      }
-    }
-  }
+  if (MatchMode* live = gm->LiveMode()) live->NpcKilled(*gm, where, npc.enemyIndex, npc.faction);
   RemoveMapIcon(object);
 }
 
@@ -106,11 +70,7 @@ void HeadShot(fps::NpcBodyPart& part) {
   auto* gm = GameManager::instance.Get();
   if (!gm) return;
   gm->ScoreFloat(part.transform().position(), "+200", 200);
-  if (GameManager::mode == "CareerMode") {
-    if (auto* career = LevelManager::instance.Get()) ++career->noOfHeadShotKilled;
-  } else if (GameManager::mode == "FreeMode") {
-    if (auto* free = FreeModeManager::instance.Get()) ++free->noOfHeadShotKilled;
-  }
+  if (MatchMode* live = gm->LiveMode()) live->HeadShot();
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // The kill hooks: what the game does when the packages report a player hit, an animal's or an NPC's
-// death and a head shot. Each routes by the running mode to the popup and coins and to the mode's
-// controller. Installed by the match controller when the scene is created.
+// death and a head shot. Each routes to the live mode's controller, which pays the kill and counts it as
+// its mode does. Installed by the match controller when the scene is created.
 namespace creature {
 class Animal;
 }

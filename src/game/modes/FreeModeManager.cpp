@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/AdCalls.h"
 #include "game/core/GameManager.h"
+#include "game/core/StoredKeys.h"
 #include "packages/fps/Npc.h"
 
 namespace game {
@@ -32,7 +33,7 @@ void FreeModeManager::Awake() {
 }
 
 void FreeModeManager::Start() {
-  selectedTime = engine().store().GetFloat("SelectedTime");
+  selectedTime = engine().store().GetFloat(keys::SelectedTime);
   ShowKillCount();
   StartCoroutine(SpawnEnemiesInStart());
 }
@@ -118,5 +119,31 @@ void FreeModeManager::PlayerDied() {
 void FreeModeManager::Revive() { ShowRewardBasedVideo(engine(), "Revive"); }
 
 void FreeModeManager::RewardTime() { selectedTime += 60; }
+
+// ---------------------------------------------------------------------------------------------------
+// The match controller's routes
+
+void FreeModeManager::ShowMode(GameManager& gm) { GameManager::ShowModeObjects(gm.freeModeObj, gm.freeModeUiStuff); }
+
+void FreeModeManager::AnimalKilled(GameManager& gm, engine::Vec3 where, int) {
+  gm.PayKill(where, perKillScore);
+  AiKilled();
+}
+
+void FreeModeManager::NpcKilled(GameManager& gm, engine::Vec3 where, int, int) {
+  gm.PayKill(where, perKillScore);
+  AiKilled();
+}
+
+bool FreeModeManager::PrepareRevive(GameManager& gm) {
+  timeUp = false;
+  if (gm.playerDiePanel) gm.playerDiePanel->SetActive(false);
+  return true;
+}
+
+void FreeModeManager::FinishRevive(GameManager&) {
+  for (const auto& animal : spawnedEnemies)
+    if (auto* npc = animal ? animal->GetComponent<fps::Npc>() : nullptr) npc->followPlayer = true;
+}
 
 }  // namespace game

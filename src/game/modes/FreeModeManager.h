@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/core/MatchMode.h"
 
 namespace engine {
 class Text;
@@ -13,9 +14,10 @@ class Text;
 
 namespace game {
 
-class FreeModeManager : public engine::Component {
+class FreeModeManager : public MatchMode {
   HG_COMPONENT(FreeModeManager)
 
+  static constexpr std::string_view kModeName = "FreeMode";
   static engine::Ref<FreeModeManager> instance;
 
   // Scene fields.
@@ -42,12 +44,26 @@ class FreeModeManager : public engine::Component {
   void SpawnAi();
   void RemoveEmptyIndexes();
   void TimeUpFunc();
-  void PlayerDied();
+  void PlayerDied() override;
   /// The death panel's revive button: asks for a rewarded video that grants "Revive".
   void Revive();
   /// The "Time" reward: a minute more (the revive that follows brings the player back).
   void RewardTime();
-  void OK() {}
+  /// Free mode spawns on its own: the briefing changes nothing.
+  void OK() override {}
+
+  // The match controller's routes (see MatchMode).
+  std::string_view ModeName() const override { return kModeName; }
+  void ShowMode(GameManager& gm) override;
+  /// Every kill pays and counts, and a fresh animal replaces it.
+  void AnimalKilled(GameManager& gm, engine::Vec3 where, int species) override;
+  void NpcKilled(GameManager& gm, engine::Vec3 where, int species, int faction) override;
+  void HeadShot() override { ++noOfHeadShotKilled; }
+  /// Restarts the clock and takes the death panel away.
+  bool PrepareRevive(GameManager& gm) override;
+  /// The herd chases the player again.
+  void FinishRevive(GameManager& gm) override;
+  MatchFigures Figures() const override { return {noOfKilledEnemies, noOfHeadShotKilled, 0}; }
 
   void Awake() override;
   void Start() override;

@@ -5,6 +5,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/StoredKeys.h"
 #include "packages/fps/FPSPlayer.h"
 
 namespace game {
@@ -38,7 +39,7 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
-  activeLevel = enemyIndex = engine().store().GetInt("ActiveLevel");
+  activeLevel = enemyIndex = engine().store().GetInt(keys::ActiveLevel);
   engine().log().Info("activeLevel :" + std::to_string(activeLevel));
   if (const int* target = AtLevel(noOfEnemiesLevelWise, activeLevel)) totalEnemyThisLevel = *target;
 
@@ -129,6 +130,33 @@ engine::Routine LevelManager::Delay() {
     fpsPlayer->bulletTime = false;
   if (gm) gm->levelCompleteChechFunc();
   engine().log().Info("Level Complete");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The match controller's routes
+
+void LevelManager::ShowMode(GameManager& gm) {
+  if (gm.levelNoText) gm.levelNoText->text = "Level No :" + std::to_string(engine().store().GetInt(keys::ActiveLevel));
+  GameManager::ShowModeObjects(gm.Levels_CareerModeObj, gm.careerModeUiStuff);
+}
+
+void LevelManager::AnimalKilled(GameManager& gm, engine::Vec3 where, int species) {
+  gm.PayKill(where, perKillScore);
+  AiKilled(species);
+}
+
+void LevelManager::NpcKilled(GameManager& gm, engine::Vec3 where, int species, int) {
+  gm.PayKill(where, perKillScore);
+  AiKilled(species);
+}
+
+void LevelManager::PlayerDied() {
+  if (auto* gm = GameManager::instance.Get()) gm->LevelFailChechFunc();
+}
+
+bool LevelManager::PrepareRevive(GameManager& gm) {
+  if (gm.careerMode_failPanel) gm.careerMode_failPanel->SetActive(false);
+  return true;
 }
 
 }  // namespace game

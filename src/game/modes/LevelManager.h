@@ -7,17 +7,18 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/core/MatchMode.h"
 #include "packages/minimap/MapEntity.h"
 
 namespace game {
 
-class LevelManager : public engine::Component {
+class LevelManager : public MatchMode {
   HG_COMPONENT(LevelManager)
 
-  static constexpr int kLevelCount = 15;
+  static constexpr std::string_view kModeName = "CareerMode";
   static engine::Ref<LevelManager> instance;
 
-  // Scene fields; the arrays marked per level hold one entry for each of the 15 levels.
+  // Scene fields; the arrays marked per level hold one entry for each level of the content.
   int perKillScore = 100;
   /// One template per species; the index is the species number.
   std::vector<engine::PrefabRef> enemyAi;
@@ -45,10 +46,25 @@ class LevelManager : public engine::Component {
   double t = 2;
 
   void SpawnAi();
-  void OK() { SpawnAi(); }
+  void OK() override { SpawnAi(); }
   void AiKilled(int enemyNumber);
   void KilledAISpawn(int enemyKill);
   engine::Routine Delay();
+
+  // The match controller's routes (see MatchMode).
+  std::string_view ModeName() const override { return kModeName; }
+  /// The career root and HUD, and "Level No :" with the stored level index.
+  void ShowMode(GameManager& gm) override;
+  /// Every kill pays; the kill counts by its species.
+  void AnimalKilled(GameManager& gm, engine::Vec3 where, int species) override;
+  void NpcKilled(GameManager& gm, engine::Vec3 where, int species, int faction) override;
+  void HeadShot() override { ++noOfHeadShotKilled; }
+  /// A death fails the level.
+  void PlayerDied() override;
+  /// Takes the fail panel away.
+  bool PrepareRevive(GameManager& gm) override;
+  MatchFigures Figures() const override { return {noOfKilledEnemies, noOfHeadShotKilled, 0}; }
+  bool PlaysLevels() const override { return true; }
 
   void Awake() override;
   void Start() override;

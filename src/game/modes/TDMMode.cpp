@@ -169,4 +169,18 @@ void TDMMode::DisableAllPlayers() {
       if (member) member->SetActive(false);
 }
 
+// ---------------------------------------------------------------------------------------------------
+// The match controller's routes
+
+void TDMMode::ShowMode(GameManager& gm) { GameManager::ShowModeObjects(gm.tdmModeObj, gm.tdmModeUIStuff); }
+
+void TDMMode::NpcKilled(GameManager& gm, engine::Vec3 where, int, int faction) {
+  if (faction == 2 || faction == 3) {
+    gm.PayKill(where, perKillScore);
+    ScoreUpdate("Player");
+  } else if (faction == 1) {
+    ScoreUpdate("Enemy");
+  }
+}
+
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/core/MatchMode.h"
 
 namespace engine {
 class Text;
@@ -14,11 +15,12 @@ class Text;
 
 namespace game {
 
-class TDMMode : public engine::Component {
+class TDMMode : public MatchMode {
   HG_COMPONENT(TDMMode)
 
   using ObjectList = std::vector<engine::Ref<engine::GameObject>>;
 
+  static constexpr std::string_view kModeName = "TDMMode";
   static engine::Ref<TDMMode> instance;
   static constexpr const char* kBriefing = "Hunt 30 Animal before your team killed 30 time";
 
@@ -46,14 +48,28 @@ class TDMMode : public engine::Component {
   float reviveTimer = 0;
   bool tdmCompleted = false;
 
-  void OK();
+  void OK() override;
   void Spawn(const engine::PrefabRef& objectToSpawn, const engine::Ref<engine::GameObject>& pos,
              const std::string& name);
   static void RemoveEmptyIndexes(ObjectList& list);
   void ScoreUpdate(const std::string& killerName);
-  void PlayerDied();
+  void PlayerDied() override;
   void Revive();
   void DisableAllPlayers();
+
+  // The match controller's routes (see MatchMode).
+  std::string_view ModeName() const override { return kModeName; }
+  void ShowMode(GameManager& gm) override;
+  /// Only the first-person package's NPCs take part: an animal of the creature package scores nothing.
+  void AnimalKilled(GameManager&, engine::Vec3, int) override {}
+  /// A dead animal (faction 2 or 3) pays and scores for the player's team, a dead friend (faction 1)
+  /// scores for the animals.
+  void NpcKilled(GameManager& gm, engine::Vec3 where, int species, int faction) override;
+  /// The team match counts no head shots.
+  void HeadShot() override {}
+  /// The countdown brings the player back: a rewarded revive changes nothing.
+  bool PrepareRevive(GameManager&) override { return false; }
+  MatchFigures Figures() const override { return {player_friendsScore, 0, enemyScore}; }
 
   void Awake() override;
   void Start() override;

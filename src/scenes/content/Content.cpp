@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <set>
 
+#include "scenes/content/ContentChecks.h"
 #include "scenes/content/ContentReader.h"
+#include "scenes/content/LooksAndSounds.h"
 
 namespace scenes {
 
@@ -18,6 +20,12 @@ bool BoxInfo::ContainsXZ(float x, float z) const {
 
 bool MapInfo::ContainsXZ(float x, float z) const {
   return std::fabs(x) <= width * 0.5f && std::fabs(z) <= length * 0.5f;
+}
+
+AreaXZ MapInfo::WalkArea() const { return {-width / 2, -length / 2, width / 2, length / 2}; }
+
+AreaXZ MapInfo::InnerArea() const {
+  return {-width / 2 + rimWidth, -length / 2 + rimWidth, width / 2 - rimWidth, length / 2 - rimWidth};
 }
 
 namespace {
@@ -531,6 +539,8 @@ void ReadWeapons(ObjectFields& root, const MapInfo& map, Content& content) {
     gun.spreadDegrees = entry.Between("spreadDegrees", 0, 45);
     gun.pellets = entry.Int("pellets", 1, 32);
     gun.usesLight = entry.BoolOr("usesLight", false);
+    gun.shotSeconds = ReadShotSeconds(entry);
+    gun.look = ReadGunLook(entry.Object("look"));
     content.guns.push_back(std::move(gun));
   });
   {
@@ -582,7 +592,9 @@ bool LoadContent(const std::filesystem::path& dataDir, Content& out, std::string
                  ReadTeamMatch(root.Object("teamMatch"), content, content.teamMatch);
                }) &&
       ReadFile(dataDir, "cars.json", error, [&](ObjectFields& root) { ReadCars(root, content.map, content.cars); }) &&
-      ReadFile(dataDir, "weapons.json", error, [&](ObjectFields& root) { ReadWeapons(root, content.map, content); });
+      ReadFile(dataDir, "weapons.json", error, [&](ObjectFields& root) { ReadWeapons(root, content.map, content); }) &&
+      ReadFile(dataDir, "sounds.json", error, [&](ObjectFields& root) { ReadSounds(root, content); }) &&
+      CheckContent(dataDir, content, error);
   if (!ok) return false;
   out = std::move(content);
   error.clear();

@@ -154,6 +154,26 @@ struct CarInfo {
   bool hasDriver = false;
 };
 
+/// How a gun looks in the hand, built from simple shapes in the gun's own space (x right, y up, z along the
+/// barrel), world units. A part with a length of 0 is left out.
+struct GunLook {
+  /// Where the gun is held, in the camera's space.
+  engine::Vec3 hold{0.19f, -0.2f, 0.52f};
+  engine::Vec3 receiver{0.05f, 0.06f, 0.24f};
+  float barrelLength = 0.35f;
+  float barrelWidth = 0.022f;
+  float stockLength = 0.2f;
+  float gripHeight = 0.08f;
+  float magazineHeight = 0.06f;
+  /// A telescopic sight on top.
+  float scopeLength = 0;
+  /// A slide under the barrel (a pump-action).
+  float pumpLength = 0;
+  engine::Color metal{0.16f, 0.16f, 0.18f, 1};
+  /// Stock, grip and pump.
+  engine::Color furniture{0.36f, 0.22f, 0.12f, 1};
+};
+
 /// One gun; the object name is its identity for the store and the pick-ups.
 struct GunInfo {
   /// Unique, never "Frag Grenade".
@@ -173,6 +193,9 @@ struct GunInfo {
   int pellets = 1;
   /// Carries a flashlight.
   bool usesLight = false;
+  /// Length of its shot, the clip "Shot_" + name in the sound catalogue.
+  double shotSeconds = 0.8;
+  GunLook look;
 };
 
 /// The grenade: always slot 10, object "Frag Grenade".
@@ -254,8 +277,17 @@ struct ContentGroup {
   std::vector<PropInfo> props;
 };
 
+/// A rectangle of the ground in map x and z.
+struct AreaXZ {
+  float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+  bool Contains(float x, float z) const { return x >= minX && x <= maxX && z >= minZ && z <= maxZ; }
+};
+
 /// The terrain and everything fixed on it.
 struct MapInfo {
+  /// How tall the player stands; a level-fail volume must be within reach of that (or of a car).
+  static constexpr float kPlayerHeight = 1.8f;
+
   /// Extent along x and z; the map spans -width/2..width/2 and -length/2..length/2.
   float width = 400;
   float length = 400;
@@ -281,6 +313,11 @@ struct MapInfo {
 
   /// True when x, z lies on the map.
   bool ContainsXZ(float x, float z) const;
+  /// Where the player may walk: the whole map, rim included, so walking off it meets the level-fail volumes
+  /// beyond the edges.
+  AreaXZ WalkArea() const;
+  /// Inside the rim: where animals roam.
+  AreaXZ InnerArea() const;
   /// The ground's height at map x, z: rolling noise, the hills, the rim and the lakes' bowls. A fixed function
   /// of the description (the noise is hashed from noiseSeed), so every run builds the same map; feed it to
   /// Terrain::Generate with the terrain's corner at (-width/2, 0, -length/2).
@@ -289,6 +326,13 @@ struct MapInfo {
   bool UnderWater(float x, float z) const;
   /// The content group of that name, or null.
   const ContentGroup* FindGroup(const std::string& name) const;
+};
+
+/// One sound of the catalogue: the clip name the game plays and how long it lasts. The desktop build makes
+/// each clip at this length; every build ends a sound after it.
+struct SoundInfo {
+  std::string name;
+  double seconds = 1;
 };
 
 /// Everything read from data/.
@@ -306,6 +350,8 @@ struct Content {
   GrenadeInfo grenade;
   std::vector<PickupInfo> pickups;
   MapInfo map;
+  /// Every sound the game plays: sounds.json's clips, then each gun's shot.
+  std::vector<SoundInfo> sounds;
 
   static constexpr int kCareerLevels = 15;
   static constexpr int kCars = 5;
@@ -317,7 +363,8 @@ struct Content {
   const GunInfo* FindGun(int slot) const;
 };
 
-/// Reads and checks species.json, levels.json, modes.json, cars.json, weapons.json and map.json from `dataDir`.
+/// Reads and checks species.json, levels.json, modes.json, cars.json, weapons.json, sounds.json and map.json from
+/// `dataDir`.
 /// On the first problem returns false with one message naming the file, the entry and the problem, e.g.
 /// "data/levels.json: levels[3].spawnPoints: empty spawn group"; `out` is then left as it was.
 bool LoadContent(const std::filesystem::path& dataDir, Content& out, std::string& error);

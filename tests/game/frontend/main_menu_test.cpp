@@ -53,10 +53,9 @@ class MainMenuTest : public ::testing::Test {
   }
   void SetDay(int year, int month, int day) {
     engine::LocalDateTime when;
-    ASSERT_TRUE(engine::LocalClock::Parse(
-        std::to_string(year) + "-" + (month < 10 ? "0" : "") + std::to_string(month) + "-" + (day < 10 ? "0" : "") +
-            std::to_string(day) + " 12:00",
-        when));
+    ASSERT_TRUE(engine::LocalClock::Parse(std::to_string(year) + "-" + (month < 10 ? "0" : "") + std::to_string(month) +
+                                              "-" + (day < 10 ? "0" : "") + std::to_string(day) + " 12:00",
+                                          when));
     engine.clock().Set(when, engine.time().unscaledTime);
   }
 
@@ -69,9 +68,9 @@ TEST_F(MainMenuTest, EachModeWalkedThroughTheButtonsStartsAMatchThatIsNotOverAtO
     const char* mode;
     const char* runningPanel;  // hidden while the match runs
   };
-  for (const Case& c : {Case{"CareerBtn", "CareerMode", "Canvas/FailPanel"},
-                        Case{"FreeBtn", "FreeMode", "Canvas/TimeUpPanel"},
-                        Case{"TDMBtn", "TDMMode", "Canvas/WinLossPanel"}}) {
+  for (const Case& c :
+       {Case{"CareerBtn", "CareerMode", "Canvas/FailPanel"}, Case{"FreeBtn", "FreeMode", "Canvas/TimeUpPanel"},
+        Case{"TDMBtn", "TDMMode", "Canvas/WinLossPanel"}}) {
     engine::Engine fresh;
     std::string error;
     ASSERT_TRUE(scenes::RegisterGameScenes(fresh, &error)) << error;
@@ -135,12 +134,11 @@ TEST_F(MainMenuTest, TheDailyCheckMovesOnePlacePerNewWeekdayName) {
     int dayAfter;
   };
   const Visit visits[] = {
-      {"2027-01-04", -1, true, 0},  // fresh store: first-run set-up, nothing written
-      {"2027-01-04", -1, true, 1},  // no day stamped yet, so the same day moves on
-      {"2027-01-04", -1, false, 1},
-      {"2027-01-05", -1, true, 2},  // Tuesday
-      {"2027-01-06", 6, true, 0},   // Day 6 wraps to 0
-      {"2027-01-13", -1, false, 0}, // the same weekday a week later
+      {"2027-01-04", -1, true, 0},                                // fresh store: first-run set-up, nothing written
+      {"2027-01-04", -1, true, 1},                                // no day stamped yet, so the same day moves on
+      {"2027-01-04", -1, false, 1}, {"2027-01-05", -1, true, 2},  // Tuesday
+      {"2027-01-06", 6, true, 0},                                 // Day 6 wraps to 0
+      {"2027-01-13", -1, false, 0},                               // the same weekday a week later
   };
   for (const Visit& v : visits) {
     if (v.dayBefore >= 0) engine.store().SetInt("Day", v.dayBefore);
@@ -274,8 +272,8 @@ TEST_F(MainMenuTest, PurchasesAtExactlyThePriceSucceedAndOneCoinShortWriteNothin
       EXPECT_EQ(m.watchAdText->text, "Watch ad to earn 500 coins");
     }
     if (c.enough && what != "grenade") {
-      const char* play = what == "gun" ? "Canvas/WeaponSelection/GunScreen/Details/PlayBtn"
-                                       : "Canvas/CarSelection/Details/SelectBtn";
+      const char* play =
+          what == "gun" ? "Canvas/WeaponSelection/GunScreen/Details/PlayBtn" : "Canvas/CarSelection/Details/SelectBtn";
       EXPECT_TRUE(At(fresh, play)->activeSelf()) << label;
     }
   }
