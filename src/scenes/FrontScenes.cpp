@@ -20,6 +20,7 @@
 #include "game/frontend/SceneLink.h"
 #include "game/frontend/ShopDetails.h"
 #include "game/frontend/Showroom.h"
+#include "packages/fps/GunModel.h"
 #include "scenes/SceneKit.h"
 #include "scenes/WorldLooks.h"
 #include "scenes/content/Content.h"
@@ -155,9 +156,10 @@ void BuildTimeScreen(GameObject& canvas, game::MainMenuScript& menu) {
       MakeButton(screen, "StartBtn", {kCenter, {0, -200}, {300, 80}}, "Start", menu, "ModeSelection_FreModeStartBtn");
 }
 
-/// The left half of a shop screen: the stand the shown item sits on, with arrows either side.
+/// The left half of a shop screen, between the arrows: a window onto the showroom, where the shown item's
+/// model turns (BuildShowroom).
 GameObject& MakeStand(GameObject& panel, const std::string& name) {
-  return MakeImage(panel, name, {kCenter, {-260, 20}, {420, 290}}, kStand);
+  return MakeRect(panel, name, {kCenter, {-260, 20}, {420, 290}});
 }
 
 void BuildWeaponScreen(GameObject& canvas, game::MainMenuScript& menu, const Content& content) {
@@ -178,12 +180,7 @@ void BuildWeaponScreen(GameObject& canvas, game::MainMenuScript& menu, const Con
   menu.gunsRoot = stand;
   for (std::size_t i = 0; i < content.guns.size(); ++i) {
     const GunInfo& info = content.guns[i];
-    // The gun on its stand: a long receiver and a barrel whose length follows the gun's range.
     GameObject& gun = MakeRect(stand, "Gun" + std::to_string(i), {kStretch, {}, {}}, false);
-    const float barrel = 60.0f + 110.0f * std::min(1.0f, info.range / 600.0f);
-    MakeImage(gun, "Body", {kCenter, {-60, 0}, {180, 56}}, {0.32f, 0.22f, 0.14f, 1});
-    MakeImage(gun, "Barrel", {kCenter, {30 + barrel / 2, 12}, {barrel, 16}}, {0.2f, 0.2f, 0.22f, 1});
-    MakeImage(gun, "Grip", {kCenter, {-40, -50}, {36, 60}}, {0.25f, 0.17f, 0.1f, 1});
     RateGun(info, gun.AddComponent<game::GunDetails>());
     menu.guns.emplace_back(gun);
     menu.gunsPrice.push_back(info.price);
@@ -215,9 +212,7 @@ void BuildWeaponScreen(GameObject& canvas, game::MainMenuScript& menu, const Con
   GameObject& grenadePanel = MakeRect(screen, "GrenadeScreen", {kStretch, {}, {}}, false);
   menu.gunSelection_grenadeScreen = grenadePanel;
   GameObject& grenadeStand = MakeStand(grenadePanel, "GrenadeStand");
-  GameObject& grenade = MakeImage(grenadeStand, "Grenade", {kCenter, {}, {150, 150}}, {0.3f, 0.38f, 0.2f, 1});
-  grenade.GetComponent<engine::Image>()->sprite = "circle";
-  menu.grenade = grenade;
+  menu.grenade = MakeRect(grenadeStand, "Grenade", {kStretch, {}, {}});
   GameObject& grenadeDetails = MakeRect(grenadePanel, "Details", {kCenter, {300, 0}, {480, 460}});
   MakeLabel(grenadeDetails, "Name", {kCenter, {0, 170}, {460, 56}}, GrenadeInfo::kName, 40);
   MakeLabel(grenadeDetails, "PriceLabel", {kCenter, {-80, 80}, {200, 44}}, "Price", 28);
@@ -265,6 +260,23 @@ void BuildCarScreen(GameObject& canvas, game::MainMenuScript& menu, const Conten
   menu.selectButton = MakeButton(details, "SelectBtn", {kCenter, {0, -160}, {280, 76}}, "Select", menu, "SelectCar");
 }
 
+/// A gun's look from weapons.json as the model builder takes it.
+fps::GunModelShape GunShape(const GunInfo& gun) {
+  fps::GunModelShape shape;
+  shape.receiver = gun.look.receiver;
+  shape.barrelLength = gun.look.barrelLength;
+  shape.barrelWidth = gun.look.barrelWidth;
+  shape.stockLength = gun.look.stockLength;
+  shape.gripHeight = gun.look.gripHeight;
+  shape.magazineHeight = gun.look.magazineHeight;
+  shape.scopeLength = gun.look.scopeLength;
+  shape.pumpLength = gun.look.pumpLength;
+  shape.flashlight = gun.usesLight;
+  shape.metal = gun.look.metal;
+  shape.furniture = gun.look.furniture;
+  return shape;
+}
+
 /// The cars' 3D models on a turning stand in front of the menu's camera, one per car display of the car
 /// screen, lit like the match; the flat backdrop goes while one is up.
 void BuildShowroom(engine::Scene& scene, game::MainMenuScript& menu, const Content& content, GameObject& backdrop) {
@@ -292,6 +304,26 @@ void BuildShowroom(engine::Scene& scene, game::MainMenuScript& menu, const Conte
     showroom.displays.push_back(menu.cars[i]);
     showroom.models.emplace_back(model);
   }
+  // Guns are held-size models: scaled up to sit on the stand like the cars, side on to start with.
+  for (std::size_t i = 0; i < content.guns.size() && i < menu.guns.size(); ++i) {
+    GameObject& model = scene.CreateObject("Gun" + std::to_string(i), &stand);
+    model.SetActive(false);
+    model.transform().SetLocalPosition({0, 1.3f, 0});
+    model.transform().SetLocalScale({5, 5, 5});
+    model.transform().SetLocalEulerAngles({0, 90, 0});
+    fps::BuildGunModel(scene, model, GunShape(content.guns[i]));
+    showroom.displays.push_back(menu.guns[i]);
+    showroom.models.emplace_back(model);
+  }
+  GameObject& grenade = scene.CreateObject("Grenade", &stand);
+  grenade.SetActive(false);
+  grenade.transform().SetLocalPosition({0, 0.8f, 0});
+  auto& ball = grenade.AddComponent<engine::MeshRenderer>();
+  ball.mesh = engine::MeshKind::Sphere;
+  ball.size = {1.3f, 1.5f, 1.3f};
+  ball.color = {0.14f, 0.26f, 0.1f, 1};
+  showroom.displays.push_back(menu.grenade);
+  showroom.models.emplace_back(grenade);
 }
 
 void BuildShopScreen(GameObject& canvas, game::MainMenuScript& menu) {

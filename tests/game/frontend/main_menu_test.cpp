@@ -378,13 +378,20 @@ TEST_F(MainMenuTest, KeysGoBackPressPlayAndStepGuns) {
   EXPECT_TRUE(Shown("Canvas/MainScreen"));
 }
 
-TEST_F(MainMenuTest, TheShownCarsModelTurnsInTheShowroomAndGoesWhenSelected) {
+TEST_F(MainMenuTest, TheShownItemsModelTurnsInTheShowroomAndTheCarGoesWhenSelected) {
   OpenMenu();
   engine::GameObject& backdrop = Object("Canvas/Background");
   engine::GameObject* stand = engine.Find("Showroom/Stand");
   ASSERT_TRUE(stand);
   engine.RunFrames(1);
-  EXPECT_TRUE(backdrop.activeSelf()) << "no car screen, no model";
+  EXPECT_TRUE(backdrop.activeSelf()) << "no shop screen, no model";
+  menu().WeaponSelection();
+  engine.RunFrames(1);
+  EXPECT_TRUE(stand->FindChild("Gun0")->activeSelf());
+  menu().WeaponSelection_TurnOnGrenade();
+  engine.RunFrames(1);
+  EXPECT_FALSE(stand->FindChild("Gun0")->activeSelf());
+  EXPECT_TRUE(stand->FindChild("Grenade")->activeSelf());
   menu().OpenCarScreen();
   menu().NextCar();
   engine.RunFrames(1);
