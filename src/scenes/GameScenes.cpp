@@ -29,9 +29,9 @@ bool RegisterGameScenes(engine::Engine& engine, std::string* error, std::shared_
     if (error) *error = problem;
     return false;
   }
-  engine.AddScene({"Launch", WithSaveNotice(BuildLaunch)});
-  engine.AddScene({"MainMenu", WithSaveNotice(BuildMainMenu)});
   std::shared_ptr<const Content> shared = content;
+  engine.AddScene({"Launch", WithSaveNotice(BuildLaunch)});
+  engine.AddScene({"MainMenu", WithSaveNotice([shared](engine::Scene& scene) { BuildMainMenu(scene, shared); })});
   engine.AddScene({"GamePlay", WithSaveNotice([shared](engine::Scene& scene) { BuildGamePlay(scene, shared); })});
   if (loaded) *loaded = shared;
   return true;

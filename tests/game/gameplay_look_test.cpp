@@ -84,7 +84,7 @@ TEST_F(GamePlayLookTest, AGunAddedToWeaponsJsonIsHeldShapedAndHeardFromThatEntry
   const std::size_t at = weapons.find(end);
   ASSERT_NE(at, std::string::npos);
   weapons.insert(at, R"(,
-    {"name": "Harpoon Gun", "slot": 6, "damage": 80, "range": 60, "fireRate": 0.5, "magazine": 1,
+    {"name": "Harpoon Gun", "slot": 6, "price": 4000, "damage": 80, "range": 60, "fireRate": 0.5, "magazine": 1,
      "reloadSeconds": 2, "spreadDegrees": 0, "pellets": 1, "shotSeconds": 0.9,
      "look": {"hold": [0.2, -0.2, 0.5], "receiver": [0.05, 0.05, 0.3], "barrelLength": 0.5, "barrelWidth": 0.03,
               "stockLength": 0, "gripHeight": 0.07, "magazineHeight": 0, "scopeLength": 0.15, "pumpLength": 0,

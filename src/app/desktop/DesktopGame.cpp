@@ -13,6 +13,7 @@
 #include "app/desktop/ClipSynth.h"
 #include "app/desktop/Gl.h"
 #include "app/desktop/InputMapper.h"
+#include "app/desktop/PlatformServices.h"
 #include "app/desktop/RenderQuality.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlAudioBackend.h"
@@ -140,6 +141,8 @@ int DesktopGame::Start() {
                                ("Antler Ridge is already running: " + why + ".").c_str(), window_);
     return Fail(why);
   }
+  // Scripted runs record the addresses the game opens rather than start a browser.
+  InstallPlatformServices(engine_->application(), options_.script.empty());
   std::string error;
   std::shared_ptr<const scenes::Content> content;
   if (!scenes::RegisterGameScenes(*engine_, &error, &content)) return Fail("the game's content is not valid: " + error);

@@ -11,6 +11,7 @@
 #include "app/headless/CommandArgs.h"
 #include "app/headless/HuntCommands.h"
 #include "app/headless/InspectCommands.h"
+#include "app/headless/MenuCommands.h"
 #include "app/headless/SceneDump.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/EventSystem.h"
@@ -429,6 +430,7 @@ const std::vector<CommandEntry>& CommandTable() {
     std::vector<CommandEntry> all = BuildTable();
     for (const CommandEntry& entry : InspectCommands()) all.push_back(entry);
     for (const CommandEntry& entry : HuntCommands()) all.push_back(entry);
+    for (const CommandEntry& entry : MenuCommands()) all.push_back(entry);
     return all;
   }();
   return table;

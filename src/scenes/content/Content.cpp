@@ -512,6 +512,8 @@ void ReadCars(ObjectFields& root, const MapInfo& map, std::vector<CarInfo>& out)
     if (reader.ok() && !names.insert(car.name).second)
       reader.Fail(entry.PathOf("name"), "\"" + car.name + "\" is used by an earlier car");
     car.colour = entry.Colour("colour");
+    car.price = entry.Int("price", 0, 1000000);
+    car.brake = entry.Int("brake", 0, 5000);
     car.maxSpeed = entry.Between("maxSpeed", 1, 100);
     car.acceleration = entry.Positive("acceleration", kMaxSpeed);
     car.steer = entry.Between("steer", 1, 60);
@@ -536,7 +538,7 @@ void ReadCars(ObjectFields& root, const MapInfo& map, std::vector<CarInfo>& out)
 
 void ReadWeapons(ObjectFields& root, const MapInfo& map, Content& content) {
   ContentReader& reader = root.reader();
-  ForEachObject(root, "guns", 1, Content::kMaxGuns, [&](ObjectFields& entry, std::size_t) {
+  ForEachObject(root, "guns", 1, Content::kMaxGuns, [&](ObjectFields& entry, std::size_t index) {
     GunInfo gun;
     gun.name = entry.String("name");
     if (reader.ok() && gun.name == GrenadeInfo::kName)
@@ -548,6 +550,11 @@ void ReadWeapons(ObjectFields& root, const MapInfo& map, Content& content) {
     if (reader.ok() && content.FindGun(gun.slot))
       reader.Fail(entry.PathOf("slot"),
                   std::to_string(gun.slot) + " is taken by \"" + content.FindGun(gun.slot)->name + "\"");
+    // The menu hands the gun over as its shop position + 1, which the match reads as the slot.
+    if (reader.ok() && gun.slot != static_cast<int>(index) + 1)
+      reader.Fail(entry.PathOf("slot"), "shop gun " + std::to_string(index) + " must sit in slot " +
+                                            std::to_string(index + 1));
+    gun.price = entry.Int("price", 0, 1000000);
     gun.damage = entry.Positive("damage", kMaxHealth);
     gun.range = entry.Between("range", 1, 2000);
     gun.fireRate = entry.Between("fireRate", 0.05f, 30);
@@ -567,6 +574,7 @@ void ReadWeapons(ObjectFields& root, const MapInfo& map, Content& content) {
     content.grenade.blastDamage = grenade.Positive("blastDamage", kMaxHealth);
     content.grenade.throwSpeed = grenade.Positive("throwSpeed", kMaxThrowSpeed);
     content.grenade.count = grenade.Int("count", 0, 99);
+    content.grenade.price = grenade.Int("price", 1, 1000000);
     grenade.Finish();
   }
   ForEachObject(root, "pickups", 0, Content::kMaxPickups, [&](ObjectFields& entry, std::size_t) {

@@ -132,6 +132,10 @@ struct TeamMatchInfo {
 /// One drivable car.
 struct CarInfo {
   std::string name;
+  /// Coins the car costs in the shop (0: owned from the start).
+  int price = 0;
+  /// The shop's brake rating, 0..5000 (the drive has no per-car brake figure to derive it from).
+  int brake = 2500;
   engine::Color colour;
   /// Units per second.
   float maxSpeed = 20;
@@ -176,8 +180,10 @@ struct GunLook {
 struct GunInfo {
   /// Unique, never "Frag Grenade".
   std::string name;
-  /// Weapon slot 1..9, unique.
+  /// Weapon slot 1..9, unique; shop gun n (the n-th entry) sits in slot n + 1.
   int slot = 1;
+  /// Coins the gun costs in the shop.
+  int price = 0;
   float damage = 25;
   float range = 300;
   /// Shots per second.
@@ -205,6 +211,8 @@ struct GrenadeInfo {
   float throwSpeed = 15;
   /// Grenades the player starts with.
   int count = 3;
+  /// Coins one grenade costs in the shop.
+  int price = 200;
 };
 
 /// Ammunition lying on the map for the weapon in one slot (10: grenades).
