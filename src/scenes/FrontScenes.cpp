@@ -21,6 +21,7 @@
 #include "game/frontend/ShopDetails.h"
 #include "game/frontend/Showroom.h"
 #include "packages/fps/GunModel.h"
+#include "scenes/RewardPanels.h"
 #include "scenes/SceneKit.h"
 #include "scenes/WorldLooks.h"
 #include "scenes/content/Content.h"
@@ -426,12 +427,7 @@ void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& c
   MakeLabel(coinsBox, "Caption", {kCenter, {-60, 0}, {100, 50}}, "Coins", 24);
   menu.coinsText = MakeLabel(coinsBox, "CoinsText", {kCenter, {50, 0}, {130, 50}}, "0", 30);
 
-  // Seams for the daily reward and the spin wheel: their panels, opened from the main screen.
-  for (const char* name : {"DailyReward", "SpinWheel"}) {
-    GameObject& panel = MakeScreen(canvas, name, name == std::string("DailyReward") ? "Daily Reward" : "Spin Wheel");
-    BackButton(panel, menu);
-    if (name == std::string("DailyReward")) menu.dailyReward = panel;
-  }
+  BuildRewardPanels(canvas, menu);
 
   GameObject& watchAd = MakePanel(canvas, "WatchAdPanel", "Not Enough Coins", {620, 340});
   menu.watchAdPanel = *watchAd.parent();

@@ -204,7 +204,9 @@ void MainMenuScript::OpenScreen(const std::string& screenName) {
 
 void MainMenuScript::Back() {
   if (watchAdPanel && watchAdPanel->activeSelf()) return CloseWatchAd();
-  if (dailyReward && dailyReward->activeSelf()) return dailyReward->SetActive(false);
+  // Shown over the main screen by the daily check it closes by itself; opened from its button it is a screen.
+  if (dailyReward && dailyReward->activeSelf() && CurrentScreen() != dailyReward.Get())
+    return dailyReward->SetActive(false);
   if (loadingPanel && loadingPanel->activeSelf()) return;  // the hand-over is under way
   engine::GameObject* current = CurrentScreen();
   if (!current || current == mainScreen.Get() || shown_.size() < 2) return;
