@@ -1,12 +1,19 @@
 #include "scenes/RewardPanels.h"
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/Engine.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/ui/Animation.h"
 #include "game/frontend/MainMenuScript.h"
 #include "game/frontend/RewardSystem.h"
+#include "game/frontend/SpinWheel.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {
@@ -113,9 +120,111 @@ void BuildSpinLine(GameObject& canvas, game::MainMenuScript& menu) {
   line.timeLeft = left;
 }
 
+/// The wheel's prizes clockwise from the top, each a segment of its own colour.
+struct Segment {
+  int coins;
+  engine::Color color;
+};
+constexpr Segment kSegments[] = {
+    {100, {0.86f, 0.27f, 0.22f, 1}}, {500, {0.18f, 0.45f, 0.75f, 1}},  {50, {0.95f, 0.62f, 0.12f, 1}},
+    {250, {0.22f, 0.6f, 0.3f, 1}},   {1000, {0.55f, 0.25f, 0.62f, 1}}, {150, {0.1f, 0.6f, 0.62f, 1}},
+    {300, {0.8f, 0.35f, 0.55f, 1}},  {200, {0.4f, 0.5f, 0.2f, 1}},
+};
+constexpr int kSegmentCount = static_cast<int>(std::size(kSegments));
+constexpr float kWheelRadius = 230;
+
 void BuildSpinWheel(GameObject& canvas, game::MainMenuScript& menu) {
   GameObject& screen = MakeScreen(canvas, "SpinWheel", "Spin Wheel");
   BackButton(screen, menu);
+  auto& wheel = screen.AddComponent<game::SpinWheel>();
+  // The wheel's ratchet loops while it turns; the prize chime plays once (both listed in sounds.json).
+  canvas.engine().audio().RegisterClip({wheel.turnSound, 0.5});
+  canvas.engine().audio().RegisterClip({wheel.congrateSound, 1});
+  wheel.backButton = *screen.FindChild("BackBtn");
+  wheel.coinsText = menu.coinsText;
+  const engine::Vec2 centre{-230, -30};
+  const float size = kWheelRadius * 2;
+
+  GameObject& rim = MakeImage(screen, "Rim", {kCenter, centre, {size + 28, size + 28}}, {0.55f, 0.38f, 0.08f, 1});
+  rim.GetComponent<engine::Image>()->sprite = "circle";
+  GameObject& disc = MakeRect(screen, "Wheel", {kCenter, centre, {size, size}});
+  wheel.spin = disc;
+  auto& sound = disc.AddComponent<engine::AudioSource>();
+  sound.playOnAwake = false;
+  sound.clip = wheel.turnSound;
+  wheel.wheelAudio = sound;
+  const float sweep = 360.0f / static_cast<float>(kSegmentCount);
+  const float half = sweep * 0.5f * std::numbers::pi_v<float> / 180.0f;
+  for (int i = 0; i < kSegmentCount; ++i) {
+    // The segment's name is its prize; its fill and its outline both sweep clockwise from its own top.
+    GameObject& segment = MakeImage(disc, std::to_string(kSegments[i].coins), {kStretch, {}, {}}, kSegments[i].color);
+    auto& face = *segment.GetComponent<engine::Image>();
+    face.sprite = "circle";
+    face.type = engine::Image::Type::Filled;
+    face.fillMethod = engine::Image::FillMethod::Radial360;
+    face.SetFillAmount(1.0f / static_cast<float>(kSegmentCount));
+    segment.transform().SetLocalEulerAngles({0, 0, -sweep * static_cast<float>(i)});
+    auto& outline = segment.AddComponent<engine::PolygonCollider2D>();
+    outline.points.push_back({0, 0});
+    constexpr int kArcPoints = 8;
+    for (int k = 0; k <= kArcPoints; ++k) {
+      const float a = 2 * half * static_cast<float>(k) / kArcPoints;
+      outline.points.push_back({kWheelRadius * std::sin(a), kWheelRadius * std::cos(a)});
+    }
+    // The prize across the middle of the segment, its top towards the rim.
+    const float r = kWheelRadius * 0.7f;
+    engine::Text& prize = MakeLabel(segment, "Prize", {kCenter, {r * std::sin(half), r * std::cos(half)}, {120, 44}},
+                                    std::to_string(kSegments[i].coins), 34);
+    prize.gameObject().transform().SetLocalEulerAngles({0, 0, -sweep * 0.5f});
+  }
+  GameObject& hub = MakeImage(screen, "Hub", {kCenter, centre, {96, 96}}, {0.55f, 0.38f, 0.08f, 1});
+  hub.GetComponent<engine::Image>()->sprite = "circle";
+  GameObject& hubFace = MakeImage(hub, "Face", {kCenter, {}, {78, 78}}, kGold);
+  hubFace.GetComponent<engine::Image>()->sprite = "circle";
+
+  // The pointer over the top of the wheel; its trigger reaches just inside the rim.
+  GameObject& pointer = MakeRect(screen, "Arrow", {kCenter, {centre.x, centre.y + kWheelRadius + 14}, {40, 40}});
+  GameObject& tip = MakeImage(pointer, "Tip", {kCenter, {0, -6}, {34, 34}}, {0.95f, 0.95f, 0.95f, 1});
+  tip.transform().SetLocalEulerAngles({0, 0, 45});
+  MakeImage(pointer, "Cap", {kCenter, {0, 12}, {40, 16}}, {0.95f, 0.95f, 0.95f, 1});
+  auto& trigger = pointer.AddComponent<engine::PolygonCollider2D>();
+  trigger.isTrigger = true;
+  trigger.points = {{-3, -50}, {3, -50}, {3, -30}, {-3, -30}};
+  wheel.arrow = pointer.AddComponent<game::SpinArrow>();
+
+  // The right-hand column: spins held, the spin button or the offer, the countdown.
+  GameObject& side = MakeImage(screen, "Side", {kCenter, {330, -30}, {460, 420}}, kCard);
+  side.GetComponent<engine::Image>()->sprite = "panel";
+  MakeLabel(side, "SpinsCaption", {kCenter, {-40, 150}, {220, 50}}, "Spins held", 30);
+  engine::Text& spins = MakeLabel(side, "SpinAmountText", {kCenter, {110, 150}, {90, 50}}, "0", 40);
+  spins.color = kGold;
+  wheel.spinAmounText = spins;
+  wheel.spinButton = MakeButton(side, "SpinBtn", {kCenter, {0, 40}, {300, 90}}, "SPIN", wheel, "SpinWheelClick")
+                         .gameObject();
+  GameObject& countdown = MakeRect(side, "TimeMainText", {kCenter, {0, -110}, {420, 100}}, false);
+  wheel.timeMainText = countdown;
+  MakeLabel(countdown, "Caption", {kCenter, {0, 22}, {420, 40}}, "Next free spin in", 26);
+  engine::Text& left = MakeLabel(countdown, "TimeLeft", {kCenter, {0, -22}, {420, 48}}, "", 38);
+  left.color = {0.7f, 1, 0.6f, 1};
+  wheel.timeLeft = left;
+  GameObject& offer = MakeRect(side, "OtherPanel", {kCenter, {0, 40}, {440, 120}}, false);
+  wheel.otherPanel = offer;
+  MakeLabel(offer, "Text", {kCenter, {0, 40}, {440, 40}}, "Out of spins", 28);
+  MakeButton(offer, "WatchAdBtn", {kCenter, {0, -20}, {340, 76}}, "Watch Ad: +1 Spin", wheel, "WatchAdsSpin");
+
+  GameObject& congrate = MakeImage(screen, "CongratePanel", {kStretch, {}, {}}, colors::kDim, false);
+  wheel.congratePanel = congrate;
+  GameObject& card = MakeImage(congrate, "Card", {kCenter, {}, {640, 400}}, kCard);
+  card.GetComponent<engine::Image>()->sprite = "panel";
+  MakeLabel(card, "Title", {{0.5f, 1}, {0, -50}, {600, 60}}, "You Won!", 44);
+  MakeCoin(card, "Coin", {kCenter, {-120, 30}, {70, 70}});
+  engine::Text& prize = MakeLabel(card, "CongrateMsg", {kCenter, {40, 30}, {260, 80}}, "0", 60);
+  prize.color = kGold;
+  wheel.congrateMsg = prize;
+  wheel.getCoinsButton = MakeButton(card, "GetCoinsBtn", {kCenter, {-150, -110}, {270, 76}}, "Double (Watch Ad)",
+                                    wheel, "WatchAdsDoubleCoins")
+                             .gameObject();
+  MakeButton(card, "CollectBtn", {kCenter, {150, -110}, {240, 76}}, "Collect", wheel, "CloseCongrate");
 }
 
 }  // namespace
