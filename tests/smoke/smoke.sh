@@ -41,7 +41,7 @@ case "$run" in
   menu)
     # The launch and every menu screen, each with its title (or the launch's caption) drawn.
     (cd "$out" && "${xvfb[@]}" "$game" --memory-store --script "$here/../../automation/desktop_menu_tour.hunt")
-    for shot in main shop mode level time weapons grenades cars; do
+    for shot in main wheel_turning wheel_stopped shop mode level time weapons grenades cars; do
       "$check" "$out/menu_$shot.png" --min-colours 20 --text 320,35,640,75
     done
     # The launch shows a picture of the game (data/launch, made by scripts/launch-shots) over its caption.

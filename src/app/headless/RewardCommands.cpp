@@ -7,6 +7,7 @@
 #include "app/headless/CommandArgs.h"
 #include "engine/scene/Engine.h"
 #include "game/frontend/RewardSystem.h"
+#include "game/frontend/SpinWheel.h"
 
 namespace headless {
 
@@ -35,6 +36,33 @@ void TilesExpect(Automation& a, const Command& c) {
   if (actual != c.Text(0)) throw ExpectationFailed{c.Text(0), actual};
 }
 
+game::SpinWheel& Wheel(Automation& a) {
+  auto* wheel = a.engine().FindObjectOfType<game::SpinWheel>();
+  if (!wheel) throw ScriptError("no spin wheel shown in this scene");
+  return *wheel;
+}
+
+void WheelStart(Automation& a, const Command& c) { Wheel(a).SetStartValue(static_cast<int>(c.Int(0))); }
+
+/// Frames of the script's step until the prize is paid; a wheel still busy after a minute is an error.
+void WheelWait(Automation& a, const Command&) {
+  game::SpinWheel& wheel = Wheel(a);
+  const int limit = static_cast<int>(60 / a.step()) + 1;
+  int frames = 0;
+  while (wheel.busy()) {
+    if (frames++ >= limit) throw ScriptError("the wheel has not stopped after a minute");
+    a.engine().RunFrames(1, a.step());
+  }
+}
+
+void PrizePrint(Automation& a, const Command&) {
+  a.out() << "wheel prize: " << Wheel(a).spinReward << '\n';
+}
+void PrizeExpect(Automation& a, const Command& c) {
+  const int actual = Wheel(a).spinReward;
+  if (actual != c.Int(0)) throw ExpectationFailed{std::to_string(c.Int(0)), std::to_string(actual)};
+}
+
 }  // namespace
 
 const std::vector<CommandEntry>& RewardCommands() {
@@ -49,6 +77,14 @@ const std::vector<CommandEntry>& RewardCommands() {
        "expect the calendar's tiles (seven letters of C, P and -)",
        true,
        TilesExpect},
+      {"wheel start",
+       {IntArg("VALUE", 15, 29)},
+       "start the next spin of the wheel at VALUE degrees per step instead of a drawn value",
+       true,
+       WheelStart},
+      {"wheel wait", {}, "run frames until the wheel has stopped and paid its prize", true, WheelWait},
+      {"wheel prize print", {}, "print the coins the last spin paid", true, PrizePrint},
+      {"wheel prize expect", {IntArg("COINS", 0, 1e9)}, "expect the coins the last spin paid", true, PrizeExpect},
   };
   return table;
 }
