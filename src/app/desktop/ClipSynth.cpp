@@ -274,6 +274,17 @@ void RenderEmpty(std::vector<float>& s, Noise& noise) {
 
 void RenderBlip(std::vector<float>& s) { AddPing(s, 0.0, 660, 0.6, 0.04, 0.003); }
 
+/// The prize wheel's ratchet: eight ticks of its pawn over the pegs in a half-second loop.
+void RenderWheelTurn(std::vector<float>& s, Noise& noise) {
+  for (int k = 0; k < 8; ++k) AddClack(s, noise, 0.0625 * k, 0.6, 3200, 0.004, 2100, 0.012);
+}
+
+/// The prize chime: a rising major arpeggio that rings out.
+void RenderSpinPrize(std::vector<float>& s) {
+  const double notes[] = {72, 76, 79, 84};
+  for (int k = 0; k < 4; ++k) AddPing(s, 0.09 * k, Midi(notes[k]), 0.45, 0.35, 0.004);
+}
+
 /// Adds a note into a loop buffer; anything past the end wraps to the start, so the loop is seamless.
 struct LoopNote {
   double at, seconds, hz, level;
@@ -413,6 +424,12 @@ SynthClip SynthesiseClip(std::string_view name, double seconds) {
   } else if (name == "PlayerDeath") {
     RenderPlayerDeath(s, noise);
     fadeOut = 0.15;
+  } else if (name == "WheelTurn") {
+    RenderWheelTurn(s, noise);
+    fadeOut = 0.005;
+  } else if (name == "SpinPrize") {
+    RenderSpinPrize(s);
+    fadeOut = 0.2;
   } else if (name == "Click") {
     RenderClick(s, noise);
     fadeOut = 0.01;

@@ -159,7 +159,10 @@ void SpinWheel::Update() {
     stepClock_ -= kTurnStep;
     TurnStep();
   }
-  if (spin) spin->transform().SetLocalEulerAngles({0, 0, wheelAngle});
+  // Between two steps the picture moves on by the part of a step that has passed, so a fast display shows
+  // a smooth turn; the stop itself is exact, and only then does the pointer read.
+  const float shown = isSpinWheel ? wheelAngle + spinAmount * static_cast<float>(stepClock_ / kTurnStep) : wheelAngle;
+  if (spin) spin->transform().SetLocalEulerAngles({0, 0, shown});
 }
 
 void SpinWheel::SpinWheelCheck(int amount) {
