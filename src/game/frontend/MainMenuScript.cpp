@@ -12,6 +12,7 @@
 #include "game/core/AdCalls.h"
 #include "game/core/StoredKeys.h"
 #include "game/frontend/ShopDetails.h"
+#include "game/frontend/SpinWheel.h"
 
 namespace game {
 
@@ -209,6 +210,8 @@ void MainMenuScript::Back() {
     return dailyReward->SetActive(false);
   if (loadingPanel && loadingPanel->activeSelf()) return;  // the hand-over is under way
   engine::GameObject* current = CurrentScreen();
+  // The wheel's back button hides while it turns; the key must not leave a spent spin unpaid either.
+  if (auto* wheel = current ? current->GetComponent<SpinWheel>() : nullptr; wheel && wheel->busy()) return;
   if (!current || current == mainScreen.Get() || shown_.size() < 2) return;
   current->SetActive(false);
   shown_.pop_back();

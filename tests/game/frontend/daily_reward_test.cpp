@@ -179,4 +179,26 @@ TEST_F(DailyRewardTest, TheSpinLineTicksOncePerSecondOfGameTime) {
   EXPECT_EQ(line().timeLeft->text, "0:39:59");
 }
 
+TEST(MainMenu1Test, StandingAloneItMarksTheFirstRunAndRunsTheDailyCheck) {
+  engine::Engine engine;
+  engine.AddScene({"Menu", [](engine::Scene& scene) {
+                     engine::GameObject& panel = scene.CreateObject("Calendar");
+                     panel.SetActive(false);
+                     scene.CreateObject("Line").AddComponent<game::MainMenu1>().dailyReward = panel;
+                   }});
+  engine::LocalDateTime when;
+  ASSERT_TRUE(engine::LocalClock::Parse("2026-03-04 12:00", when));
+  engine.clock().Set(when, 0);
+  ASSERT_TRUE(engine.LoadSceneNow("Menu"));
+  engine.RunFrames(1);
+  EXPECT_EQ(engine.store().GetInt(keys::Start), 1);
+  EXPECT_FALSE(engine.store().HasKey(keys::Day));
+  EXPECT_TRUE(engine.Find("Calendar"));
+  ASSERT_TRUE(engine.LoadSceneNow("Menu"));
+  engine.RunFrames(1);
+  EXPECT_EQ(engine.store().GetInt(keys::Day), 1);
+  EXPECT_EQ(engine.store().GetString(keys::RewardDay), "Wednesday");
+  EXPECT_TRUE(engine.Find("Calendar"));
+}
+
 }  // namespace

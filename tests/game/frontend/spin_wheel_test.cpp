@@ -213,4 +213,32 @@ TEST_F(SpinWheelTest, TheWatchedVideosGrantASpinAndPayThePrizeAgain) {
   EXPECT_FALSE(wheel().getCoinsButton->activeSelf());
 }
 
+TEST_F(SpinWheelTest, TheWheelCannotBeLeftWhileItTurnsAndAPointerOverANameThatIsNoPrizeStaysArmed) {
+  engine.store().SetInt(keys::Spin, 1);
+  SetClock("2026-03-04 12:00");
+  OpenWheel();
+  wheel().SetStartValue(15);
+  wheel().SpinWheelClick();
+  engine.RunFrames(10);
+  game::MainMenuScript::instance->Back();  // Esc on the desktop
+  EXPECT_TRUE(wheel().gameObject().activeSelf());
+  while (wheel().isSpinWheel) engine.RunFrames(1);
+
+  // The segment under the pointer renamed to something that is not a number of coins: nothing is paid.
+  engine::GameObject* under = nullptr;
+  for (const auto& child : wheel().spin->children())
+    if (child->name() == "500") under = child.get();  // where 15 lands from the start
+  ASSERT_TRUE(under);
+  under->SetName("lots");
+  engine.RunFrames(10);
+  EXPECT_TRUE(wheel().arrow->isSpin);
+  EXPECT_EQ(engine.store().GetInt(keys::Coins), 0);
+  under->SetName("500");
+  engine.RunFrames(10);
+  EXPECT_FALSE(wheel().busy());
+  EXPECT_EQ(engine.store().GetInt(keys::Coins), 500);
+  game::MainMenuScript::instance->Back();
+  EXPECT_FALSE(wheel().gameObject().activeSelf());
+}
+
 }  // namespace
