@@ -68,6 +68,10 @@ void RewardSystem::Awake() {
 
 void RewardSystem::OnEnable() { Draw(); }
 
+void RewardSystem::OnDisable() {
+  if (congratesPanel) congratesPanel->SetActive(false);
+}
+
 void RewardSystem::Start() {
   if (claimButton) claimButton->interactable = engine().store().GetInt(keys::Claim) == 0;
 }

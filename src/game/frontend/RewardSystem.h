@@ -53,6 +53,8 @@ class RewardSystem : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  /// A card left open goes with the panel, so the next visit opens on the calendar.
+  void OnDisable() override;
 
  private:
   /// Draws the tiles from "Day" and "Claim".

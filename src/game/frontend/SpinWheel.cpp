@@ -106,6 +106,8 @@ void SpinWheel::OnEnable() {
   countdown_ = StartCoroutine(TimeUpdate());
 }
 
+void SpinWheel::OnDisable() { SetShown(congratePanel, false); }
+
 void SpinWheel::SetStartValue(int value) {
   if (value < 15 || value > 29) {
     engine().log().Error("SpinWheel.SetStartValue: " + std::to_string(value) + " is not from 15 to 29");

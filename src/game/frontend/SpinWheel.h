@@ -89,6 +89,8 @@ class SpinWheel : public engine::Component {
   bool Tick();
 
   void OnEnable() override;
+  /// A prize card left open goes with the panel.
+  void OnDisable() override;
   void Update() override;
 
  private:
