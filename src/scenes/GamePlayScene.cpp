@@ -398,6 +398,11 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
     career.levelEnemyNumber.push_back(level.targetSpecies);
     career.levelMessage.push_back(level.message);
     career.noOfEnemiesLevelWise.push_back(level.killTarget);
+    career.levelSpecies.push_back(level.species);
+    career.levelHerdSize.push_back(level.herdSize);
+    career.levelTemper.push_back({level.hostile.noticeDistance, level.hostile.warningSeconds, level.hostile.damageScale});
+    career.levelStartGun.push_back(level.startGun);
+    career.levelShotHeard.push_back(level.shotHeard);
     GameObject& group = scene.CreateObject("SpawnGroup" + std::to_string(i), &careerObj);
     group.transform().SetPosition(OnGround(engine, level.spawnPoints.front()));
     for (std::size_t p = 1; p < level.spawnPoints.size(); ++p)
@@ -408,12 +413,15 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
     career.levelSpawnPoints.emplace_back(group);
   }
   career.levels = world.levelContent;
+  for (const SpeciesInfo& species : content->species) career.speciesNames.push_back(species.name);
   careerObj.SetActive(false);
 
   GameObject& freeObj = scene.CreateObject("FreeModeObj", &modes);
   auto& free = freeObj.AddComponent<game::FreeModeManager>();
   free.perKillScore = content->freeMode.perKillScore;
   free.maxEnemeiesInScene = content->freeMode.herdSize;
+  const TemperInfo& freeTemper = content->freeMode.hostile;
+  free.temper = {freeTemper.noticeDistance, freeTemper.warningSeconds, freeTemper.damageScale};
   for (int species : content->freeMode.species) free.enemyAi.push_back(animals[static_cast<std::size_t>(species)]);
   for (std::size_t i = 0; i < content->freeMode.spawnPoints.size(); ++i) {
     GameObject& point = scene.CreateObject("Spawn" + std::to_string(i), &freeObj);
@@ -520,6 +528,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   MakeButton(completeCard, "RateBtn", {kCenter, {170, -160}, {260, 60}}, "Rate Us", gm, "RateUs");
 
   GameObject& failPanel = MakeResultPanel(canvas, "FailPanel", "Level Failed");
+  gm.failReasonText = &MakeLabel(*failPanel.FindChild("Card"), "ReasonText", {kCenter, {0, 40}, {600, 44}}, "");
   AddLeaveButtons(failPanel, gm, -90);
 
   GameObject& timeUpPanel = MakeResultPanel(canvas, "TimeUpPanel", "Time Up");
@@ -533,7 +542,14 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   AddLeaveButtons(timeUpPanel, gm, -130);
 
   GameObject& diePanel = MakeResultPanel(canvas, "PlayerDiePanel", "You Died");
-  AddLeaveButtons(diePanel, gm, -90);
+  GameObject& dieCard = *diePanel.FindChild("Card");
+  MakeLabel(dieCard, "HeadShotCaption", {kCenter, {-120, 80}, {260, 44}}, "Head shots");
+  gm.diePanelHeadShotText = &MakeLabel(dieCard, "HeadShotText", {kCenter, {120, 80}, {200, 44}}, "0");
+  MakeLabel(dieCard, "TotalKilledCaption", {kCenter, {-120, 30}, {260, 44}}, "Kills");
+  gm.diePanelKillsText = &MakeLabel(dieCard, "TotalKilledText", {kCenter, {120, 30}, {200, 44}}, "0");
+  MakeLabel(dieCard, "TotalEarningsCaption", {kCenter, {-120, -20}, {260, 44}}, "Coins");
+  gm.diePanelCoinsText = &MakeLabel(dieCard, "TotalEarningsText", {kCenter, {120, -20}, {200, 44}}, "0");
+  AddLeaveButtons(diePanel, gm, -130);
 
   GameObject& winLossPanel = MakeResultPanel(canvas, "WinLossPanel", "");
   GameObject& winLossCard = *winLossPanel.FindChild("Card");

@@ -368,6 +368,15 @@ bool CheckSpecies(ContentReader& reader, const Content& content, const std::stri
   return false;
 }
 
+TemperInfo ReadTemper(ObjectFields temper) {
+  TemperInfo out;
+  out.noticeDistance = temper.Between("noticeDistance", 0, 500);
+  out.warningSeconds = temper.Between("warningSeconds", 0, 30);
+  out.damageScale = temper.Between("damageScale", 0, 10);
+  temper.Finish();
+  return out;
+}
+
 void ReadLevels(ObjectFields& root, Content& content) {
   ContentReader& reader = root.reader();
   ForEachObject(root, "levels", 0, [&](ObjectFields& entry, std::size_t index) {
@@ -386,6 +395,18 @@ void ReadLevels(ObjectFields& root, Content& content) {
     level.spawnPoints = entry.Points("spawnPoints", 1, "empty spawn group");
     CheckPlaces(reader, content.map, entry.PathOf("spawnPoints"), level.spawnPoints);
     level.night = entry.BoolOr("night", false);
+    if (entry.Has("species")) {
+      level.species = entry.Ints("species", 1);
+      for (std::size_t i = 0; i < level.species.size(); ++i)
+        CheckSpecies(reader, content, Indexed(entry.PathOf("species"), i), level.species[i]);
+      // Replacements keep the dead animal's species: a herd drawn without the target could never finish.
+      if (reader.ok() && std::find(level.species.begin(), level.species.end(), level.targetSpecies) == level.species.end())
+        reader.Fail(entry.PathOf("species"), "holds no animal of the targetSpecies " + std::to_string(level.targetSpecies));
+    }
+    if (entry.Has("herdSize")) level.herdSize = entry.Int("herdSize", 1, 100);
+    if (entry.Has("hostile")) level.hostile = ReadTemper(entry.Object("hostile"));
+    if (entry.Has("shotHeard")) level.shotHeard = entry.Between("shotHeard", 1, 500);
+    if (entry.Has("startGun")) level.startGun = entry.Int("startGun", 0, 9);
     content.levels.push_back(std::move(level));
   });
   if (!reader.ok()) return;
@@ -421,6 +442,7 @@ void ReadFreeMode(ObjectFields free, const Content& content, FreeModeInfo& out) 
     npc = npc || content.FindSpecies(out.species[i])->IsNpc();
   }
   if (reader.ok() && !npc) reader.Fail(free.PathOf("species"), "no NPC species, so head shots could never count");
+  if (free.Has("hostile")) out.hostile = ReadTemper(free.Object("hostile"));
   free.Finish();
 }
 
@@ -576,6 +598,14 @@ bool LoadContent(const std::filesystem::path& dataDir, Content& out, std::string
       ReadFile(dataDir, "cars.json", error, [&](ObjectFields& root) { ReadCars(root, content.map, content.cars); }) &&
       ReadFile(dataDir, "weapons.json", error, [&](ObjectFields& root) { ReadWeapons(root, content.map, content); });
   if (!ok) return false;
+  for (std::size_t i = 0; i < content.levels.size(); ++i) {
+    const int gun = content.levels[i].startGun;
+    if (gun > 0 && !content.FindGun(gun)) {
+      error = File::DisplayName(dataDir, "levels.json") + ": " + Indexed("levels", i) + ".startGun: " +
+              std::to_string(gun) + " is no gun's slot in weapons.json";
+      return false;
+    }
+  }
   out = std::move(content);
   error.clear();
   return true;
