@@ -400,7 +400,8 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
     career.noOfEnemiesLevelWise.push_back(level.killTarget);
     career.levelSpecies.push_back(level.species);
     career.levelHerdSize.push_back(level.herdSize);
-    career.levelTemper.push_back({level.hostile.noticeDistance, level.hostile.warningSeconds, level.hostile.damageScale});
+    career.levelTemper.push_back({level.hostile.noticeDistance, level.hostile.warningSeconds, level.hostile.damageScale,
+                                  level.hostile.maxAttackers});
     career.levelStartGun.push_back(level.startGun);
     career.levelShotHeard.push_back(level.shotHeard);
     GameObject& group = scene.CreateObject("SpawnGroup" + std::to_string(i), &careerObj);
@@ -421,7 +422,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   free.perKillScore = content->freeMode.perKillScore;
   free.maxEnemeiesInScene = content->freeMode.herdSize;
   const TemperInfo& freeTemper = content->freeMode.hostile;
-  free.temper = {freeTemper.noticeDistance, freeTemper.warningSeconds, freeTemper.damageScale};
+  free.temper = {freeTemper.noticeDistance, freeTemper.warningSeconds, freeTemper.damageScale, freeTemper.maxAttackers};
   for (int species : content->freeMode.species) free.enemyAi.push_back(animals[static_cast<std::size_t>(species)]);
   for (std::size_t i = 0; i < content->freeMode.spawnPoints.size(); ++i) {
     GameObject& point = scene.CreateObject("Spawn" + std::to_string(i), &freeObj);

@@ -65,6 +65,13 @@ bool Aggression::Hurt() const {
   return false;
 }
 
+int Aggression::Attackers() const {
+  int count = 0;
+  for (const Aggression* other : engine().FindObjectsOfType<Aggression>())
+    if (other != this && other->stage_ != Stage::Calm) ++count;
+  return count;
+}
+
 void Aggression::Warn(float distance) {
   stage_ = Stage::Warning;
   noticedAt_ = distance;
@@ -113,8 +120,10 @@ void Aggression::Update() {
       // A wound is answered at once; a shot heard or the player close by gets the warning first.
       if (Hurt())
         ChargeAt(*player);
-      else if (provoked || distance <= temper.noticeDistance)
+      else if ((provoked || distance <= temper.noticeDistance) && Attackers() < temper.maxAttackers)
         temper.warningSeconds > 0 ? Warn(distance) : ChargeAt(*player);
+      else if (provoked)
+        ai->Calm();  // enough of them are after the player already
       break;
     }
     case Stage::Warning:

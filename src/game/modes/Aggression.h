@@ -24,6 +24,8 @@ struct Temper {
   float warningSeconds = 1.5f;
   /// Scales the species' own damage per strike.
   float damageScale = 1;
+  /// How many of them may warn or charge at once; a wounded one charges whatever the count.
+  int maxAttackers = 2;
 };
 
 /// On a hostile animal's root, beside its fps::Npc or its hostile creature::AnimalAI.
@@ -44,6 +46,8 @@ class Aggression : public engine::Component {
  private:
   engine::GameObject* Player() const;
   bool Hurt() const;
+  /// Others of the scene warning or charging now.
+  int Attackers() const;
   void Warn(float distance);
   void ChargeAt(engine::GameObject& player);
   void CalmDown();

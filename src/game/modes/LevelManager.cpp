@@ -82,18 +82,21 @@ void LevelManager::ShowKillCount() {
 }
 
 void LevelManager::OK() {
-  // The level's gun, for a player who would otherwise hunt with a lesser one.
+  LendGun();
+  SpawnAi();
+}
+
+void LevelManager::LendGun() {
+  // The level's gun, for a player who would otherwise hunt with a lesser one; it becomes the gun the
+  // player started with, so a refill fills it.
   auto* gm = GameManager::instance.Get();
   const int* gun = AtLevel(levelStartGun, activeLevel);
-  if (gm && gm->weapons && gun && *gun > 0) {
-    fps::WeaponSet& set = *gm->weapons;
-    fps::Weapon* lent = set.WeaponAt(*gun);
-    if (lent && set.currentSlot < *gun) {
-      lent->owned = true;
-      set.SelectWeapon(*gun);
-    }
-  }
-  SpawnAi();
+  if (!gm || !gm->weapons || !gun || *gun <= 0) return;
+  fps::WeaponSet& set = *gm->weapons;
+  fps::Weapon* lent = set.WeaponAt(*gun);
+  if (!lent || set.currentSlot >= *gun) return;
+  lent->owned = true;
+  if (set.SelectWeapon(*gun)) set.firstWeaponSlot = *gun;
 }
 
 void LevelManager::SpawnAi() {
@@ -219,5 +222,7 @@ bool LevelManager::PrepareRevive(GameManager& gm) {
   if (gm.careerMode_failPanel) gm.careerMode_failPanel->SetActive(false);
   return true;
 }
+
+void LevelManager::FinishRevive(GameManager&) { LendGun(); }
 
 }  // namespace game

@@ -79,6 +79,8 @@ class LevelManager : public MatchMode {
   void PlayerDied() override;
   /// Takes the fail panel away.
   bool PrepareRevive(GameManager& gm) override;
+  /// The restart took the player's own gun back in hand: the level's gun again.
+  void FinishRevive(GameManager& gm) override;
   MatchFigures Figures() const override { return {noOfKilledEnemies, noOfHeadShotKilled, 0}; }
   bool PlaysLevels() const override { return true; }
 
@@ -91,6 +93,7 @@ class LevelManager : public MatchMode {
   /// The nearest animal going for the player as its death came, as "Killed by a ...".
   std::string KillerText() const;
   void ShowKillCount();
+  void LendGun();
 };
 
 }  // namespace game

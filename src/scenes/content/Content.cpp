@@ -373,6 +373,7 @@ TemperInfo ReadTemper(ObjectFields temper) {
   out.noticeDistance = temper.Between("noticeDistance", 0, 500);
   out.warningSeconds = temper.Between("warningSeconds", 0, 30);
   out.damageScale = temper.Between("damageScale", 0, 10);
+  out.maxAttackers = temper.Int("maxAttackers", 1, 100);
   temper.Finish();
   return out;
 }

@@ -73,6 +73,8 @@ struct TemperInfo {
   float warningSeconds = 1.5f;
   /// Scales each species' attackDamage.
   float damageScale = 1;
+  /// How many may warn or charge at once.
+  int maxAttackers = 2;
 };
 
 /// One career level: the briefing, what to hunt and where.
