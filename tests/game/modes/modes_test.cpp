@@ -2,6 +2,7 @@
 // revive, and the team match's score, revive countdown and result.
 #include "game/HuntFixture.h"
 #include "game/core/DamageManager.h"
+#include "game/modes/Aggression.h"
 #include "game/modes/FreeModeManager.h"
 #include "game/modes/LevelManager.h"
 #include "game/modes/TDMMode.h"
@@ -271,6 +272,62 @@ TEST_F(ModesTest, EveryLevelsHerdHoldsItsTargetSpecies) {
       EXPECT_GE(targets, 1);
     }
   }
+}
+
+TEST_F(ModesTest, AHostileAnimalWarnsBeforeItChargesUnlessItIsWounded) {
+  Start("CareerMode", [&] { engine.store().SetInt("ActiveLevel", 7); });
+  auto temper = [](GameObject& animal) -> game::Aggression& {
+    auto& a = animal.AddComponent<game::Aggression>();
+    a.temper = {16, 2.5f, 0.5f, 2};
+    return a;
+  };
+  GameObject& near = Spawn(kWolf, {0, 0, 10});
+  GameObject& far = Spawn(kWolf, {0, 0, 40});
+  auto& warned = temper(near);
+  auto& calm = temper(far);
+  engine.RunSeconds(2);
+  EXPECT_EQ(warned.stage(), game::Aggression::Stage::Warning) << "the player is within its notice distance";
+  EXPECT_FALSE(near.GetComponent<fps::Npc>()->followPlayer);
+  EXPECT_FLOAT_EQ(Player().hitPoints, gm().playersFullHealth);
+  EXPECT_EQ(calm.stage(), game::Aggression::Stage::Calm);
+  engine.RunSeconds(0.6);
+  EXPECT_EQ(warned.stage(), game::Aggression::Stage::Charging);
+  EXPECT_TRUE(near.GetComponent<fps::Npc>()->followPlayer);
+  EXPECT_FLOAT_EQ(near.GetComponent<fps::Npc>()->attackDamage, content()->species[kWolf].attackDamage * 0.5f);
+
+  pkg::DamageInfo graze;
+  graze.amount = 1;
+  graze.fromPlayer = true;
+  far.GetComponent<fps::Npc>()->ApplyDamage(graze);
+  engine.RunFrames(1);
+  EXPECT_EQ(calm.stage(), game::Aggression::Stage::Charging) << "a wound is answered at once";
+}
+
+TEST_F(ModesTest, TheFreeHuntsDeathPanelShowsTheHunt) {
+  Start("FreeMode", [&] { engine.store().SetFloat("SelectedTime", 60); });
+  KillAsPlayer(Spawn(kDeer));
+  KillAsPlayer(Spawn(kWolf), 6);
+  const int coins = Coins();
+  KillPlayer();
+  EXPECT_EQ(gm().decidedResult, "died");
+  EXPECT_EQ(Label("Canvas/PlayerDiePanel/Card/TotalKilledText"), "2");
+  EXPECT_EQ(Label("Canvas/PlayerDiePanel/Card/HeadShotText"), "1");
+  EXPECT_EQ(Label("Canvas/PlayerDiePanel/Card/TotalEarningsText"), std::to_string(coins));
+  engine.RunFrames(1);
+  EXPECT_FALSE(Active("Canvas/HUD/Minimap")) << "the panel covers the map";
+  EXPECT_FALSE(Active("Canvas/HUD/PauseBtn"));
+}
+
+TEST_F(ModesTest, TheMapAndPauseButtonWaitOutTheBlackFade) {
+  Start("FreeMode", [&] { engine.store().SetFloat("SelectedTime", 60); });
+  engine.RunSeconds(1.1);  // the car shows after a second
+  gm().SitInCar();
+  engine.RunFrames(1);
+  EXPECT_FALSE(Active("Canvas/HUD/Minimap"));
+  EXPECT_FALSE(Active("Canvas/HUD/PauseBtn"));
+  engine.RunSeconds(1);
+  EXPECT_TRUE(Active("Canvas/HUD/Minimap")) << "back once the fade has played";
+  EXPECT_TRUE(Active("Canvas/HUD/PauseBtn"));
 }
 
 }  // namespace
