@@ -412,6 +412,12 @@ void BuildCareer(engine::Scene& scene, GameObject& modes, const Content& content
     career.levelEnemyNumber.push_back(level.targetSpecies);
     career.levelMessage.push_back(level.message);
     career.noOfEnemiesLevelWise.push_back(level.killTarget);
+    career.levelSpecies.push_back(level.species);
+    career.levelHerdSize.push_back(level.herdSize);
+    career.levelTemper.push_back({level.hostile.noticeDistance, level.hostile.warningSeconds, level.hostile.damageScale,
+                                  level.hostile.maxAttackers});
+    career.levelStartGun.push_back(level.startGun);
+    career.levelShotHeard.push_back(level.shotHeard);
     GameObject& group = scene.CreateObject("SpawnGroup" + std::to_string(i), &careerObj);
     group.transform().SetPosition(OnGround(engine, level.spawnPoints.front()));
     for (std::size_t p = 1; p < level.spawnPoints.size(); ++p)
@@ -422,6 +428,7 @@ void BuildCareer(engine::Scene& scene, GameObject& modes, const Content& content
     career.levelSpawnPoints.emplace_back(group);
   }
   career.levels = world.levelContent;
+  for (const SpeciesInfo& species : content.species) career.speciesNames.push_back(species.name);
   careerObj.SetActive(false);
   parts.careerObj = &careerObj;
   parts.career = &career;
@@ -433,6 +440,8 @@ void BuildFreeMode(engine::Scene& scene, GameObject& modes, const Content& conte
   auto& free = freeObj.AddComponent<game::FreeModeManager>();
   free.perKillScore = content.freeMode.perKillScore;
   free.maxEnemeiesInScene = content.freeMode.herdSize;
+  const TemperInfo& freeTemper = content.freeMode.hostile;
+  free.temper = {freeTemper.noticeDistance, freeTemper.warningSeconds, freeTemper.damageScale, freeTemper.maxAttackers};
   for (int species : content.freeMode.species) free.enemyAi.push_back(animals[static_cast<std::size_t>(species)]);
   free.spawnPoints = SpawnPoints(scene, freeObj, "Spawn", content.freeMode.spawnPoints);
   freeObj.SetActive(false);
@@ -608,6 +617,7 @@ ResultPanels BuildResultPanels(GameObject& canvas, GameManager& gm) {
   MakeButton(completeCard, "RateBtn", {kCenter, {170, -160}, {260, 60}}, "Rate Us", gm, "RateUs");
 
   panels.fail = &MakeResultPanel(canvas, "FailPanel", "Level Failed");
+  gm.failReasonText = &MakeLabel(*panels.fail->FindChild("Card"), "ReasonText", {kCenter, {0, 40}, {600, 44}}, "");
   AddLeaveButtons(*panels.fail, gm, -90);
 
   panels.timeUp = &MakeResultPanel(canvas, "TimeUpPanel", "Time Up");
@@ -621,7 +631,14 @@ ResultPanels BuildResultPanels(GameObject& canvas, GameManager& gm) {
   AddLeaveButtons(*panels.timeUp, gm, -130);
 
   panels.die = &MakeResultPanel(canvas, "PlayerDiePanel", "You Died");
-  AddLeaveButtons(*panels.die, gm, -90);
+  GameObject& dieCard = *panels.die->FindChild("Card");
+  MakeLabel(dieCard, "HeadShotCaption", {kCenter, {-120, 80}, {260, 44}}, "Head shots");
+  gm.diePanelHeadShotText = &MakeLabel(dieCard, "HeadShotText", {kCenter, {120, 80}, {200, 44}}, "0");
+  MakeLabel(dieCard, "TotalKilledCaption", {kCenter, {-120, 30}, {260, 44}}, "Kills");
+  gm.diePanelKillsText = &MakeLabel(dieCard, "TotalKilledText", {kCenter, {120, 30}, {200, 44}}, "0");
+  MakeLabel(dieCard, "TotalEarningsCaption", {kCenter, {-120, -20}, {260, 44}}, "Coins");
+  gm.diePanelCoinsText = &MakeLabel(dieCard, "TotalEarningsText", {kCenter, {120, -20}, {200, 44}}, "0");
+  AddLeaveButtons(*panels.die, gm, -130);
 
   panels.winLoss = &MakeResultPanel(canvas, "WinLossPanel", "");
   GameObject& winLossCard = *panels.winLoss->FindChild("Card");
