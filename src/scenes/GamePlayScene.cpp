@@ -134,15 +134,16 @@ bool NightLevel(engine::Engine& engine, const Content& content) {
          content.levels[static_cast<std::size_t>(level)].night;
 }
 
-/// Dark enough that the flashlight matters: a dim bluish moon, little ambient light and a dark blue haze that
-/// the cameras' backgrounds share, so the far edge of the fog meets the sky.
+/// Dark enough that the flashlight matters, light enough to read the ground and a herd against the sky: a low
+/// bluish moon, some sky light and a blue haze that the cameras' backgrounds share, so the fog meets the sky.
 void ApplyNightLook(engine::Light& sun, engine::RenderSettings& settings, const std::vector<GameObject*>& cameras) {
-  constexpr engine::Color kNightSky{0.02f, 0.03f, 0.07f, 1};
-  sun.color = {0.45f, 0.55f, 0.85f, 1};
-  sun.intensity = 0.18f;
-  settings.ambientColor = {0.05f, 0.06f, 0.1f, 1};
+  constexpr engine::Color kNightSky{0.06f, 0.08f, 0.17f, 1};
+  sun.transform().SetEulerAngles({24, -30, 0});
+  sun.color = {0.55f, 0.65f, 0.95f, 1};
+  sun.intensity = 0.45f;
+  settings.ambientColor = {0.2f, 0.23f, 0.34f, 1};
   settings.fog.color = kNightSky;
-  settings.fog.density = 0.02f;
+  settings.fog.density = 0.012f;
   for (GameObject* camera : cameras)
     if (auto* view = camera->GetComponent<engine::Camera>()) view->clearColor = kNightSky;
 }

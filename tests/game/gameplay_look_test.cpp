@@ -117,10 +117,14 @@ TEST_F(GamePlayLookTest, NightLevelsAreDarkAndEverythingElseKeepsTheDay) {
     const float ambient = settings->ambientColor.r + settings->ambientColor.g + settings->ambientColor.b;
     const float sky = camera->clearColor.r + camera->clearColor.g + camera->clearColor.b;
     if (c.night) {
-      EXPECT_LT(ambient, 0.3f);
-      EXPECT_LT(sun->intensity, 0.4f);
+      // Moonlit: well below the day, yet enough sky light to read the ground without the flashlight.
+      EXPECT_LT(ambient, 0.8f);
+      EXPECT_GT(ambient, 0.5f);
+      EXPECT_LT(sun->intensity, 0.5f);
+      EXPECT_LT(sun->transform().forward().y, -0.2f) << "the moon is up";
+      EXPECT_GT(sun->transform().forward().y, -0.6f) << "low enough to be seen over the trees";
       EXPECT_GT(sun->color.b, sun->color.r) << "moonlight is bluish";
-      EXPECT_LT(sky, 0.2f);
+      EXPECT_LT(sky, 0.35f);
       EXPECT_GT(camera->clearColor.b, camera->clearColor.r);
       EXPECT_EQ(settings->fog.color, camera->clearColor) << "the haze meets the sky";
     } else {
