@@ -57,6 +57,11 @@ creature::AnimalLook ToAnimalLook(const SpeciesInfo& species) {
   // A long tail is a bushy one that hangs low (the wolf's); a short one is a tuft held up.
   out.tailThickness = std::max(look.tailLength * 0.35f, out.legThickness * 0.6f);
   out.tailDroop = look.tailLength > 0.25f ? 40.0f : 10.0f;
+  // Hunters walk on paws, the rest on hooves; the heaviest hunter carries a hump over its shoulders, and the
+  // heaviest grazer broad flat antlers.
+  out.hooves = !species.hostile || look.tusks;
+  out.hump = out.roundEars;
+  out.palmate = out.antlers && look.bodySize.x >= 0.6f;
   return out;
 }
 
