@@ -20,6 +20,7 @@
 #include "game/modes/FreeModeManager.h"
 #include "game/modes/LevelManager.h"
 #include "game/modes/TDMMode.h"
+#include "packages/common/Crowd.h"
 #include "packages/creature/CreatureWorld.h"
 #include "packages/fps/Crosshair.h"
 #include "packages/fps/FPSLook.h"
@@ -262,6 +263,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   area.maxZ = map.length / 2 - map.rimWidth;
   creatures.area = area;
   auto& registry = services.AddComponent<fps::NpcRegistry>();
+  auto& crowd = services.AddComponent<pkg::Crowd>();  // animals and friends keep apart and out of the player
   services.AddComponent<vehicle::VehicleManager>();
 
   // The player: the root moves as a whole (spawn, car exit); the inner object carries the character.
@@ -328,6 +330,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   script.weaponSetIns = &weapons;
   registry.player = &playerInner;
   creatures.player = &playerInner;
+  crowd.player = &playerInner;
 
   GameObject& completeCam = MakeCamera(scene, "CompleteCam", nullptr, {0, 60, -90}, false);
   completeCam.transform().SetEulerAngles({30, 0, 0});

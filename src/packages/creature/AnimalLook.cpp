@@ -277,4 +277,20 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
   return root;
 }
 
+float FrontReach(const AnimalLook& look) {
+  const float L = std::max(look.bodyLength, 0.0f), hs = std::max(look.headSize, 0.0f);
+  const float neck = std::max(look.neckLength, 0.0f), t = std::max(look.legThickness, 0.0f);
+  const float headZ = L * 0.5f - t + std::sin(look.neckTilt * engine::kDegToRad) * neck;
+  float front = headZ + hs * 0.725f;  // the skull
+  if (look.snoutLength > 0)
+    front = std::max(front, headZ + hs * 0.9f + look.snoutLength);
+  else
+    front = std::max(front, headZ + hs * 1.2f);  // the tipped muzzle
+  return std::max(front, L * 0.5f);
+}
+
+float GroundRadius(const AnimalLook& look) {
+  return std::clamp(std::max(look.bodyLength * 0.42f, look.bodyWidth * 0.6f), 0.15f, 1.5f);
+}
+
 }  // namespace creature

@@ -69,4 +69,10 @@ struct AnimalLook {
 /// already has a "Body" is left alone (with an error line). Returns the root.
 engine::GameObject& BuildAnimalBody(engine::GameObject& root, const AnimalLook& look);
 
+/// How far the built animal's muzzle (or nose) reaches ahead of its root, world units.
+float FrontReach(const AnimalLook& look);
+/// The radius of the circle the animal fills on the ground, for keeping walkers apart: a little under half
+/// its length, so a herd can stand close but never in one another.
+float GroundRadius(const AnimalLook& look);
+
 }  // namespace creature
