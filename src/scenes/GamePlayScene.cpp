@@ -495,9 +495,10 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   fadeoutPanel.AddComponent<game::ScreenFade>();
 
   // The mission briefing, shown in career and team matches until OK.
-  GameObject& messagePanel = MakeImage(canvas, "MessagePanel", {kCenter, {0, 0}, {760, 380}}, colors::kPanel, false);
+  // Narrow enough to clear the controls at the right edge in a 4:3 window.
+  GameObject& messagePanel = MakeImage(canvas, "MessagePanel", {kCenter, {0, 0}, {680, 380}}, colors::kPanel, false);
   messagePanel.GetComponent<engine::Image>()->sprite = "panel";
-  auto& messageText = MakeLabel(messagePanel, "MessageText", {kCenter, {0, 50}, {680, 200}}, "", 30);
+  auto& messageText = MakeLabel(messagePanel, "MessageText", {kCenter, {0, 50}, {600, 200}}, "", 30);
   MakeButton(messagePanel, "OKBtn", {kCenter, {0, -120}, {240, 70}}, "OK", gm, "OK");
 
   GameObject& pausePanel = MakeResultPanel(canvas, "PausePanel", "Paused");

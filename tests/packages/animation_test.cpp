@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "packages/common/Damage.h"
@@ -218,8 +219,10 @@ TEST_F(AnimationTest, ADeadAnimalRollsOntoItsSideIntoTheDeadBodysPose) {
   auto tilt = [](const GameObject& part) {
     return std::acos(std::clamp(Dot(part.transform().up(), Vec3::Up()), -1.0f, 1.0f)) * kRadToDeg;
   };
-  const GameObject& foot = *wolf.Find("LegFL/Shin/Foot");
-  const float standingReach = Distance(foot.transform().position(), body.transform().position());
+  // The middle of the front shin's mesh, halfway between knee and foot.
+  const MeshRenderer& shin = *wolf.Find("LegFL/Shin")->GetComponent<MeshRenderer>();
+  auto foot = [&] { return shin.Bounds().Center(); };
+  const float standingReach = Distance(foot(), body.transform().position());
   const float standingHeight = body.transform().position().y;
 
   mortal->dead = true;
@@ -236,9 +239,9 @@ TEST_F(AnimationTest, ADeadAnimalRollsOntoItsSideIntoTheDeadBodysPose) {
   const GameObject& carcassBody = *carcass->Find("Pose/Body");
   EXPECT_LT(Distance(body.transform().position(), carcassBody.transform().position()), 1e-3f);
   EXPECT_LT(Distance(body.transform().up(), carcassBody.transform().up()), 1e-3f);
-  EXPECT_LT(Distance(foot.transform().position(), body.transform().position()), standingReach * 0.8f)
+  EXPECT_LT(Distance(foot(), body.transform().position()), standingReach * 0.8f)
       << "it lies with its legs folded, not stretched out stiff";
-  for (const char* part : {"LegFL", "LegBR", "LegFL/Shin/Foot", "LegBL/Shin/Foot", "Head", "Tail"})
+  for (const char* part : {"LegFL", "LegBR", "LegFL/Shin", "LegBL/Shin", "Head", "Tail"})
     EXPECT_LT(Distance(wolf.Find(part)->transform().position(),
                        carcass->Find(std::string("Pose/") + part)->transform().position()),
               1e-3f)

@@ -29,7 +29,8 @@ class Crowd : public engine::Component {
 
   /// `wanted` (a flat point where `walker` means to stand) moved out of every other walker's circle and the
   /// player's, each overlap undone along the line between the centres; a walker exactly on another is moved
-  /// aside along x. Height is left as it is. A walker that has not joined is treated with `radius`.
+  /// aside along x. Height is left as it is. A walker that has not joined is treated with `radius`. The
+  /// walkers' places are read once a frame; the answer is taken as where `walker` now stands.
   engine::Vec3 Separate(const engine::GameObject& walker, engine::Vec3 wanted, float radius) const;
   /// A flat unit direction that bends `heading` away from walkers within `lookAhead` in front of `walker` at
   /// `position` (the nearer, the harder), or `heading` itself when nobody is in the way; `ignore` (the walker's
@@ -45,7 +46,19 @@ class Crowd : public engine::Component {
     engine::Ref<engine::GameObject> object;
     float radius;
   };
+  /// A member as this frame found it: looking every walker up for every other each step cost more than
+  /// all the rest of their thinking.
+  struct Spot {
+    const engine::GameObject* object;
+    engine::Vec3 position;
+    float radius;
+  };
+  void Refresh() const;
   std::vector<Member> members_;
+  mutable std::vector<Spot> spots_;
+  mutable long long spotsFrame_ = -1;
+  mutable engine::Vec3 playerAt_;
+  mutable bool playerHere_ = false;
 };
 
 }  // namespace pkg

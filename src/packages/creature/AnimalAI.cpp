@@ -157,7 +157,9 @@ void AnimalAI::KeepRoom() {
     if (const AreaRect* area = w->ActiveArea()) apart = area->Clamp(apart, areaMargin);
   const Vec3 shift = Flat(apart - here);
   const float length = engine::Length(shift);
-  if (length > 1e-5f && !Blocked(shift / length, length + bodyRadius)) PlaceOnGround(apart);
+  if (length < 1e-5f) return;
+  // A nudge of under a centimetre cannot carry it through a wall: no need to look.
+  if (length < 0.01f || !Blocked(shift / length, length + bodyRadius)) PlaceOnGround(apart);
 }
 
 // ---------------------------------------------------------------------------------------------------

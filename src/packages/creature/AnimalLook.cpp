@@ -75,7 +75,6 @@ namespace {
 constexpr Color kCream{0.9f, 0.86f, 0.76f, 1};
 constexpr Color kHoof{0.12f, 0.1f, 0.09f, 1};
 constexpr Color kNose{0.1f, 0.08f, 0.08f, 1};
-constexpr Color kEye{0.05f, 0.04f, 0.04f, 1};
 
 Color Mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
@@ -174,7 +173,6 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
   const float upper = hip * 0.52f, lower = hip - upper;
   const float legX = std::max(W * 0.32f, t * 0.6f);
   const float frontZ = std::max(L * 0.33f, t), backZ = std::max(L * 0.3f, t);
-  const float footHeight = std::max(leg * 0.09f, 0.025f);
   const Color shin = Shade(look.legColor, 0.85f);
   struct LegSpot {
     const char* name;
@@ -184,14 +182,9 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
                            LegSpot{"LegBL", -legX, -backZ}, LegSpot{"LegBR", legX, -backZ}}) {
     GameObject& thigh = AddPart(root, s.name, {s.x, hip, s.z}, Quat::Identity(), MeshKind::Capsule,
                                 {t * 1.3f, upper + t * 0.6f, t * 1.3f}, look.legColor, {0, -upper * 0.5f, 0});
-    GameObject& lowerLeg = AddPart(thigh, "Shin", {0, -upper, 0}, Quat::Identity(), MeshKind::Cylinder,
-                                   {t * 0.8f, lower, t * 0.8f}, shin, {0, -lower * 0.5f, 0});
-    if (look.hooves)
-      AddPart(lowerLeg, "Foot", {0, -lower + footHeight * 0.5f, t * 0.05f}, Quat::Identity(), MeshKind::Box,
-              {t * 0.95f, footHeight, t * 1.15f}, kHoof);
-    else
-      AddPart(lowerLeg, "Foot", {0, -lower + footHeight * 0.5f, t * 0.25f}, Quat::Identity(), MeshKind::Sphere,
-              {t * 1.15f, footHeight * 1.4f, t * 1.6f}, shin);
+    // The shin ends in the hoof's dark or the paw's leg colour: one part, as every part costs each frame.
+    AddPart(thigh, "Shin", {0, -upper, 0}, Quat::Identity(), look.hooves ? MeshKind::Cylinder : MeshKind::Capsule,
+            {t * 0.8f, lower, t * 0.8f}, look.hooves ? Mix(shin, kHoof, 0.45f) : shin, {0, -lower * 0.5f, 0});
   }
 
   const Quat tilt = Quat::AngleAxis(look.neckTilt, Vec3::Right());
@@ -207,9 +200,6 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
   GameObject& head = AddPart(root, "Head", headPos, Quat::Identity(), MeshKind::Sphere, {hs * 0.85f, hs * 0.85f, hs * 1.15f},
                              look.headColor, {0, 0, hs * 0.15f});
   AddCapsule(head, hs * 0.45f, hs * 1.8f, CapsuleDirection::Z, {0, 0, hs * 0.4f});
-  for (float side : {-1.0f, 1.0f})
-    AddPart(head, side < 0 ? "EyeL" : "EyeR", {side * hs * 0.36f, hs * 0.12f, hs * 0.38f}, Quat::Identity(),
-            MeshKind::Sphere, {hs * 0.14f, hs * 0.14f, hs * 0.14f}, kEye);
 
   if (look.ears) {
     const float e = look.earSize;
@@ -230,10 +220,11 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
   } else {
     // The grazers' long face, tipped down, with a dark nose at its end.
     const Quat down = Quat::AngleAxis(18, Vec3::Right());
-    GameObject& muzzle = AddPart(head, "Muzzle", {0, -hs * 0.08f, hs * 0.45f}, down, MeshKind::Capsule,
-                                 {hs * 0.48f, hs * 0.45f, hs * 0.95f}, Shade(look.headColor, 0.9f), {0, 0, hs * 0.3f});
-    AddPart(muzzle, "Nose", {0, 0, hs * 0.75f}, Quat::Identity(), MeshKind::Sphere, {hs * 0.3f, hs * 0.24f, hs * 0.12f},
-            kNose);
+    AddPart(head, "Muzzle", {0, -hs * 0.08f, hs * 0.45f}, down, MeshKind::Capsule, {hs * 0.48f, hs * 0.45f, hs * 0.95f},
+            Shade(look.headColor, 0.9f), {0, 0, hs * 0.3f});
+    AddPart(head, "Nose", {0, -hs * 0.08f - std::sin(18 * engine::kDegToRad) * hs * 0.75f,
+                           hs * 0.45f + std::cos(18 * engine::kDegToRad) * hs * 0.75f},
+            down, MeshKind::Sphere, {hs * 0.3f, hs * 0.24f, hs * 0.12f}, kNose);
   }
   if (look.antlers) {
     const float a = look.antlerSize, thick = std::max(a * 0.06f, 0.02f);
@@ -245,15 +236,13 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
         // A broad flat blade on each side, turned up and a little forward, with points along its rim.
         GameObject& palm = AddPart(beam, "Palm", {0, a * 0.8f, 0}, Quat::AngleAxis(side * 45.0f, Vec3::Forward()),
                                    MeshKind::Box, {a * 0.9f, a * 0.12f, a * 0.55f}, look.gearColor, {side * a * 0.35f, 0, 0});
-        for (int i = 0; i < 3; ++i)
-          AddPart(palm, "Point", {side * a * (0.3f + 0.25f * i), a * 0.06f, a * 0.2f}, Quat::Identity(), MeshKind::Cone,
+        for (int i = 0; i < 2; ++i)
+          AddPart(palm, "Point", {side * a * (0.35f + 0.35f * i), a * 0.06f, a * 0.2f}, Quat::Identity(), MeshKind::Cone,
                   {thick * 0.9f, a * 0.22f, thick * 0.9f}, look.gearColor, {0, a * 0.11f, 0});
       } else {
-        // A beam up and out on each side, with a tine forward and a fork at the top.
+        // A beam up and out on each side, with a tine forward and one out at the top.
         AddPart(beam, "Tine", {0, a * 0.35f, 0}, Quat::AngleAxis(60, Vec3::Right()), MeshKind::Cylinder,
                 {thick * 0.8f, a * 0.4f, thick * 0.8f}, look.gearColor, {0, a * 0.2f, 0});
-        AddPart(beam, "TineMid", {0, a * 0.65f, 0}, Quat::AngleAxis(45, Vec3::Right()), MeshKind::Cylinder,
-                {thick * 0.75f, a * 0.35f, thick * 0.75f}, look.gearColor, {0, a * 0.17f, 0});
         AddPart(beam, "TineTop", {0, a * 0.95f, 0}, Quat::AngleAxis(side * 35.0f, Vec3::Forward()), MeshKind::Cylinder,
                 {thick * 0.7f, a * 0.35f, thick * 0.7f}, look.gearColor, {0, a * 0.17f, 0});
       }

@@ -209,10 +209,12 @@ void Animator::Pose(float dt) {
       position.y += 0.05f * legLength_ * bound * (1 + std::sin(2 * gait_));
       degrees = 4 * bound * std::cos(2 * gait_);
     }
-    if (moved_ || position != pose.position || pose.role == Role::Other) part->transform().SetLocalPosition(position);
+    if (moved_ || position != pose.position || (bodyLifted_ && pose.role == Role::Other))
+      part->transform().SetLocalPosition(position);
     part->transform().SetLocalRotation(pose.rotation * Quat::AngleAxis(degrees, Vec3::Right()));
   }
   moved_ = false;
+  bodyLifted_ = bound > 0;
 }
 
 void Animator::PoseDead() {

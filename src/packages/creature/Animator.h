@@ -101,6 +101,7 @@ class Animator : public engine::Component {
   Gait gaitKind_ = Gait::Walk;
   float phases_[4] = {0.25f, 0.75f, 0.0f, 0.5f};  // eased towards the gait's, so a change of pace blends
   float bodyBob_ = 0;  // the body's rise and pitch at a run, 0..1
+  bool bodyLifted_ = false;  // the last pose raised the body, so the next puts it back
   engine::Vec3 lastPosition_;
   bool hasLastPosition_ = false;
   engine::Ref<engine::Component> damageableOwner_;
