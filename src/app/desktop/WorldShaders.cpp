@@ -163,14 +163,14 @@ void main() {
   vec3 moon = vec3(0.92, 0.94, 1.0) * moonDisc + uSunColor * moonHalo;
   color += mix(uSunColor * (0.22 * glow + sunDisc), moon, uNight);
   if (uNight > 0.0 && dir.y > 0.0) {
-    // Stars: about one in a hundred cells of a fine grid of directions, each a point of its own brightness,
+    // Stars: about one in two hundred cells of a fine grid of directions, each a point of its own brightness,
     // thinning towards the horizon haze and hidden by the moon's glow.
     vec3 cell = floor(dir * 260.0);
     float h = Hash(cell);
-    if (h > 0.992) {
+    if (h > 0.995) {
       vec3 centre = normalize((cell + 0.5) / 260.0);
       float point = smoothstep(0.99999, 0.999997, dot(dir, centre));
-      float bright = (h - 0.992) / 0.008;
+      float bright = (h - 0.995) / 0.005;
       color += vec3(0.85, 0.9, 1.0) * point * (0.35 + 0.65 * bright) * uNight *
                smoothstep(0.02, 0.25, dir.y) * (1.0 - moonDisc);
     }

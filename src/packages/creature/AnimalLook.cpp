@@ -151,8 +151,8 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
   const Color belly = look.bellyColor.a > 0 ? look.bellyColor : Mix(look.bodyColor, kCream, 0.45f);
   const Color back = look.backColor.a > 0 ? look.backColor : Shade(look.bodyColor, 0.8f);
 
-  // A barrel of overlapping rounded parts rather than a box: deep at the chest, round at the haunch, pale
-  // beneath and darker along the back, so the body reads as an animal's from any side.
+  // A barrel of overlapping rounded parts rather than a box: deep at the chest, round at the haunch and pale
+  // beneath, so the body reads as an animal's from any side.
   GameObject& body = AddPart(root, "Body", {0, bodyY, 0}, Quat::Identity(), MeshKind::Sphere, {W, H, L}, look.bodyColor);
   AddCapsule(body, std::min(W, H) * 0.5f, L, CapsuleDirection::Z, {});
   AddPart(body, "Chest", {0, H * 0.06f, L * 0.26f}, Quat::Identity(), MeshKind::Sphere, {W * 1.04f, H * 1.08f, L * 0.55f},
@@ -160,8 +160,6 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
   AddPart(body, "Haunch", {0, H * 0.03f, -L * 0.28f}, Quat::Identity(), MeshKind::Sphere,
           {W * 1.0f, H * 1.0f, L * 0.5f}, look.bodyColor);
   AddPart(body, "Belly", {0, -H * 0.2f, 0}, Quat::Identity(), MeshKind::Sphere, {W * 0.86f, H * 0.62f, L * 0.72f}, belly);
-  AddPart(body, "Back", {0, H * 0.27f, -L * 0.02f}, Quat::Identity(), MeshKind::Sphere, {W * 0.72f, H * 0.5f, L * 0.86f},
-          back);
   if (look.hump)
     AddPart(body, "Hump", {0, H * 0.38f, L * 0.22f}, Quat::Identity(), MeshKind::Sphere, {W * 0.78f, H * 0.55f, L * 0.4f},
             back);

@@ -44,8 +44,8 @@ struct AnimalLook {
   /// A muzzle in front of the head (boar, wolf, bear); 0: none.
   float snoutLength = 0;
   engine::Color snoutColor{0.2f, 0.15f, 0.13f, 1};
-  /// Underside and throat, and the darker line of the back; a colour of alpha 0 is worked out from the body's
-  /// (a creamy belly, a back a fifth darker), so a few tones shade every animal.
+  /// Underside and throat, and the darker hump; a colour of alpha 0 is worked out from the body's (a creamy
+  /// belly, a back a fifth darker), so a few tones shade every animal.
   engine::Color bellyColor{0, 0, 0, 0};
   engine::Color backColor{0, 0, 0, 0};
   /// Dark hooves at the feet (grazers, the boar); false gives paws in the leg colour (wolf, bear).
@@ -62,7 +62,7 @@ struct AnimalLook {
 };
 
 /// Adds the parts of an animal under `root` as children with MeshRenderers: "Body" (a barrel with "Chest",
-/// "Haunch", "Belly", "Back" and maybe "Hump" below it), "LegFL", "LegFR", "LegBL", "LegBR" (each an upper leg
+/// "Haunch", "Belly" and maybe "Hump" below it), "LegFL", "LegFR", "LegBL", "LegBR" (each an upper leg
 /// pivoting at the hip with a "Shin" below that bends at the knee), "Neck", "Head" (with "Muzzle" or "Snout",
 /// "Nose", "EarL"/"EarR", "AntlerL"/"AntlerR", "TuskL"/"TuskR" below it) and "Tail". "Body" and "Head" get
 /// solid capsule colliders so ray casts hit the animal. The animal faces +z with its feet at the root's origin. The names stay fixed: a dead body copies poses across by child name. A root that
