@@ -178,8 +178,10 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
   };
   for (const LegSpot& s : {LegSpot{"LegFL", -legX, frontZ}, LegSpot{"LegFR", legX, frontZ},
                            LegSpot{"LegBL", -legX, -backZ}, LegSpot{"LegBR", legX, -backZ}}) {
-    GameObject& thigh = AddPart(root, s.name, {s.x, hip, s.z}, Quat::Identity(), MeshKind::Capsule,
-                                {t * 1.3f, upper + t * 0.6f, t * 1.3f}, look.legColor, {0, -upper * 0.5f, 0});
+    // Cylinders, not capsules, for the legs and a cone for the tail: a herd's worth of round parts is most of
+    // its triangles, and the barrel hides the joints anyway.
+    GameObject& thigh = AddPart(root, s.name, {s.x, hip, s.z}, Quat::Identity(), MeshKind::Cylinder,
+                                {t * 1.3f, upper, t * 1.3f}, look.legColor, {0, -upper * 0.5f, 0});
     // The shin ends in the hoof's dark or the paw's leg colour: one part, as every part costs each frame.
     AddPart(thigh, "Shin", {0, -upper, 0}, Quat::Identity(), look.hooves ? MeshKind::Cylinder : MeshKind::Capsule,
             {t * 0.8f, lower, t * 0.8f}, look.hooves ? Mix(shin, kHoof, 0.45f) : shin, {0, -lower * 0.5f, 0});
@@ -258,7 +260,7 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
     const float thick = look.tailThickness > 0 ? look.tailThickness : t;
     // Pointing straight back is -90 about x; the droop lowers the tip from there.
     AddPart(root, "Tail", {0, leg + H * 0.78f, -L * 0.5f}, Quat::AngleAxis(-90 - look.tailDroop, Vec3::Right()),
-            MeshKind::Capsule, {thick, length, thick}, look.tailLength > 0.25f ? look.bodyColor : belly,
+            MeshKind::Cone, {thick, length, thick}, look.tailLength > 0.25f ? look.bodyColor : belly,
             {0, length * 0.5f, 0});
   }
   return root;
