@@ -243,8 +243,9 @@ TerrainMesh BuildTerrainMesh(const engine::Terrain& terrain, int step) {
                                              static_cast<std::uint32_t>(iz) * 40503u ^ 0x9e3779b9u);
         const float jx = static_cast<float>(h & 0xffff) / 65535.0f - 0.5f;
         const float jz = static_cast<float>(h >> 16) / 65535.0f - 0.5f;
-        p.x += jx * (terrain.width / span) / 3;
-        p.z += jz * (terrain.length / span) / 3;
+        // By the sample spacing, so the coarse meshes of the low qualities bend their lines as much.
+        p.x += jx * static_cast<float>(step) * (terrain.width / span) / 3;
+        p.z += jz * static_cast<float>(step) * (terrain.length / span) / 3;
         p.y = terrain.SampleHeight(p);
       }
       for (int copy = 0; copy < 2; ++copy) {

@@ -93,8 +93,9 @@ void main() {
   }
   color += vAlbedo * local;
 #endif
-  float visible = min(clamp(uFogParams.x * d + uFogParams.y, 0.0, 1.0),
-                      exp2(-(uFogParams.z * d + uFogParams.w * d * d)));
+  // The linear fade eases out, so what stands just inside the draw distance is gone, not a faint ghost.
+  float fade = clamp(uFogParams.x * d + uFogParams.y, 0.0, 1.0);
+  float visible = min(fade * fade, exp2(-(uFogParams.z * d + uFogParams.w * d * d)));
   fragColor = vec4(mix(fogColor, color, visible), vColor.a);
 }
 )";
