@@ -73,6 +73,8 @@ AnimalLook AnimalLook::Wolf() {
 namespace {
 
 constexpr Color kCream{0.9f, 0.86f, 0.76f, 1};
+/// Turns a part standing along y to lie along z (forward).
+const Quat kAlongZ = Quat::AngleAxis(90, Vec3::Right());
 constexpr Color kHoof{0.12f, 0.1f, 0.09f, 1};
 constexpr Color kNose{0.1f, 0.08f, 0.08f, 1};
 
@@ -213,15 +215,16 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
   }
   if (look.snoutLength > 0) {
     const float k = look.snoutLength;
-    AddPart(head, "Snout", {0, -hs * 0.1f, hs * 0.55f}, Quat::Identity(), MeshKind::Capsule, {hs * 0.5f, hs * 0.45f, k + hs * 0.5f},
-            Mix(look.headColor, belly, 0.3f), {0, 0, k * 0.5f + hs * 0.1f});
+    // A capsule runs along its own y: turned to lie forward.
+    AddPart(head, "Snout", {0, -hs * 0.1f, hs * 0.55f}, kAlongZ, MeshKind::Capsule, {hs * 0.5f, k + hs * 0.5f, hs * 0.45f},
+            Mix(look.headColor, belly, 0.3f), {0, k * 0.5f + hs * 0.1f, 0});
     AddPart(head, "Nose", {0, -hs * 0.05f, hs * 0.75f + k}, Quat::Identity(), MeshKind::Sphere,
             {hs * 0.28f, hs * 0.22f, hs * 0.16f}, look.snoutColor);
   } else {
     // The grazers' long face, tipped down, with a dark nose at its end.
     const Quat down = Quat::AngleAxis(18, Vec3::Right());
-    AddPart(head, "Muzzle", {0, -hs * 0.08f, hs * 0.45f}, down, MeshKind::Capsule, {hs * 0.48f, hs * 0.45f, hs * 0.95f},
-            Shade(look.headColor, 0.9f), {0, 0, hs * 0.3f});
+    AddPart(head, "Muzzle", {0, -hs * 0.08f, hs * 0.45f}, down * kAlongZ, MeshKind::Capsule,
+            {hs * 0.48f, hs * 0.95f, hs * 0.45f}, Shade(look.headColor, 0.9f), {0, hs * 0.3f, 0});
     AddPart(head, "Nose", {0, -hs * 0.08f - std::sin(18 * engine::kDegToRad) * hs * 0.75f,
                            hs * 0.45f + std::cos(18 * engine::kDegToRad) * hs * 0.75f},
             down, MeshKind::Sphere, {hs * 0.3f, hs * 0.24f, hs * 0.12f}, kNose);
