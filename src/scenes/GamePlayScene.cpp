@@ -21,6 +21,7 @@
 #include "game/modes/FreeModeManager.h"
 #include "game/modes/LevelManager.h"
 #include "game/modes/TDMMode.h"
+#include "packages/common/Crowd.h"
 #include "packages/creature/CreatureWorld.h"
 #include "packages/fps/Crosshair.h"
 #include "packages/fps/FPSLook.h"
@@ -85,15 +86,16 @@ bool NightLevel(engine::Engine& engine, const Content& content) {
          content.levels[static_cast<std::size_t>(level)].night;
 }
 
-/// Dark enough that the flashlight matters: a dim bluish moon, little ambient light and a dark blue haze that
-/// the cameras' backgrounds share, so the far edge of the fog meets the sky.
+/// Dark enough that the flashlight matters, light enough to read the ground and a herd against the sky: a low
+/// bluish moon, some sky light and a blue haze that the cameras' backgrounds share, so the fog meets the sky.
 void ApplyNightLook(engine::Light& sun, engine::RenderSettings& settings, const std::vector<GameObject*>& cameras) {
-  constexpr engine::Color kNightSky{0.02f, 0.03f, 0.07f, 1};
-  sun.color = {0.45f, 0.55f, 0.85f, 1};
-  sun.intensity = 0.18f;
-  settings.ambientColor = {0.05f, 0.06f, 0.1f, 1};
+  constexpr engine::Color kNightSky{0.06f, 0.08f, 0.17f, 1};
+  sun.transform().SetEulerAngles({24, -30, 0});
+  sun.color = {0.55f, 0.65f, 0.95f, 1};
+  sun.intensity = 0.45f;
+  settings.ambientColor = {0.2f, 0.23f, 0.34f, 1};
   settings.fog.color = kNightSky;
-  settings.fog.density = 0.02f;
+  settings.fog.density = 0.012f;
   for (GameObject* camera : cameras)
     if (auto* view = camera->GetComponent<engine::Camera>()) view->clearColor = kNightSky;
 }
@@ -207,6 +209,7 @@ void BuildSound(engine::Scene& scene, const Content& content) {
 struct Services {
   creature::CreatureWorld* creatures = nullptr;
   fps::NpcRegistry* registry = nullptr;
+  pkg::Crowd* crowd = nullptr;
 };
 
 Services BuildServices(engine::Scene& scene, const MapInfo& map) {
@@ -215,8 +218,9 @@ Services BuildServices(engine::Scene& scene, const MapInfo& map) {
   const AreaXZ inner = map.InnerArea();
   creatures.area = creature::AreaRect{inner.minX, inner.minZ, inner.maxX, inner.maxZ};
   auto& registry = services.AddComponent<fps::NpcRegistry>();
+  auto& crowd = services.AddComponent<pkg::Crowd>();  // animals and friends keep apart and out of the player
   services.AddComponent<vehicle::VehicleManager>();
-  return {&creatures, &registry};
+  return {&creatures, &registry, &crowd};
 }
 
 /// What the match controller and the HUD need of the player.
@@ -304,6 +308,7 @@ PlayerParts BuildPlayer(engine::Scene& scene, const Content& content, const Serv
   script.weaponSetIns = &weapons;
   services.registry->player = &playerInner;
   services.creatures->player = &playerInner;
+  services.crowd->player = &playerInner;
   parts.root = &player;
   parts.inner = &playerInner;
   parts.camera = &playerCam;
@@ -572,9 +577,10 @@ HudParts BuildHud(GameObject& canvas, GameManager& gm, const PlayerParts& player
   parts.fadeoutPanel->AddComponent<game::ScreenFade>();
 
   // The mission briefing, shown in career and team matches until OK.
-  parts.messagePanel = &MakeImage(canvas, "MessagePanel", {kCenter, {0, 0}, {760, 380}}, colors::kPanel, false);
+  // Narrow enough to clear the controls at the right edge in a 4:3 window.
+  parts.messagePanel = &MakeImage(canvas, "MessagePanel", {kCenter, {0, 0}, {680, 380}}, colors::kPanel, false);
   parts.messagePanel->GetComponent<engine::Image>()->sprite = "panel";
-  parts.messageText = &MakeLabel(*parts.messagePanel, "MessageText", {kCenter, {0, 50}, {680, 200}}, "", 30);
+  parts.messageText = &MakeLabel(*parts.messagePanel, "MessageText", {kCenter, {0, 50}, {600, 200}}, "", 30);
   MakeButton(*parts.messagePanel, "OKBtn", {kCenter, {0, -120}, {240, 70}}, "OK", gm, "OK");
   return parts;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Desktop smoke runs under a virtual display: start a match, render frames, save a screenshot and check that
-# it shows the game. Usage: smoke.sh career|pause|tour|menu HUNT_DESKTOP SCREENSHOT_CHECK OUT_DIR
+# it shows the game. Usage: smoke.sh career|night|pause|tour|menu HUNT_DESKTOP SCREENSHOT_CHECK OUT_DIR
 set -euo pipefail
 run=$1 game=$2 check=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,6 +18,13 @@ case "$run" in
       --tap Canvas/MessagePanel/OKBtn@10 --frames 150 --screenshot "$png"
     # Many colours, sky above ground, and the level label's text at the top centre.
     "$check" "$png" --min-colours 400 --sky --text 460,18,360,44
+    ;;
+  night)
+    # The first night level by moonlight alone (the flashlight off): the sky with its stars over a ground that
+    # can still be read. Black nights measured 0.07.
+    "${xvfb[@]}" "$game" --memory-store --seed 3 --mode career --level 6 \
+      --tap Canvas/MessagePanel/OKBtn@10 --frames 150 --screenshot "$png"
+    "$check" "$png" --min-colours 150 --sky --min-brightness 0.11 --text 460,18,360,44
     ;;
   pause)
     # The pause control tapped with a synthetic click: the pause panel and its resume button are on screen.

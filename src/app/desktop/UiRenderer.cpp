@@ -487,8 +487,10 @@ void UiRenderer::RenderOverlay(const std::vector<std::string>& lines, int width,
   style.size = kOverlayTextSize;
   style.alignment = engine::TextAlignment::UpperLeft;
   font_.Layout(joined_, style, layout_);
-  const float top = static_cast<float>(height) - margin;
   const float panelWidth = layout_.width + 2 * padding, panelHeight = layout_.height + 2 * padding;
+  // The bottom-left corner: the HUD keeps its health bar and minimap at the top left, its controls on the
+  // right, and leaves this corner free.
+  const float top = margin + panelHeight;
   PushSolid(Corners{{{margin, top - panelHeight},
                      {margin, top},
                      {margin + panelWidth, top},
