@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
@@ -138,7 +139,9 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
   const float bodyY = leg + H * 0.5f;
 
   GameObject& body = AddPart(root, "Body", {0, bodyY, 0}, Quat::Identity(), MeshKind::Box, {W, H, L}, look.bodyColor);
-  AddCapsule(body, std::min(W, H) * 0.5f, L, CapsuleDirection::Z, {});
+  // The collider is the drawn box itself: a capsule inside it left the top of the back, the belly and the
+  // corners of the rump as shots that visibly struck the animal and went through.
+  body.AddComponent<engine::BoxCollider>().size = {W, H, L};
 
   // Legs hang from the hips, so swinging them about their pivot looks like a stride.
   const float t = look.legThickness;
@@ -156,8 +159,11 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
   const Quat tilt = Quat::AngleAxis(look.neckTilt, Vec3::Right());
   const Vec3 neckBase{0, leg + H * 0.7f, L * 0.5f - t};
   const float neckThickness = std::max(look.headSize * 0.6f, t);
-  AddPart(root, "Neck", neckBase, tilt, MeshKind::Cylinder, {neckThickness, look.neckLength, neckThickness},
-          look.bodyColor, {0, look.neckLength * 0.5f, 0});
+  GameObject& neck =
+      AddPart(root, "Neck", neckBase, tilt, MeshKind::Cylinder, {neckThickness, look.neckLength, neckThickness},
+              look.bodyColor, {0, look.neckLength * 0.5f, 0});
+  // A shot into the neck counts as a body shot (it finds the animal above it).
+  AddCapsule(neck, neckThickness * 0.5f, look.neckLength, CapsuleDirection::Y, {0, look.neckLength * 0.5f, 0});
 
   const float hs = look.headSize;
   const Vec3 headPos = neckBase + tilt * Vec3{0, look.neckLength, 0};

@@ -53,7 +53,8 @@ struct AnimalLook {
 
 /// Adds the parts of an animal under `root` as children with MeshRenderers: "Body", "LegFL", "LegFR", "LegBL",
 /// "LegBR", "Neck", "Head" (with "AntlerL"/"AntlerR", "TuskL"/"TuskR", "EarL"/"EarR", "Snout" below it) and "Tail".
-/// "Body" and "Head" get solid capsule colliders so ray casts hit the animal. The animal faces +z with its feet
+/// "Body" gets a solid box collider the size of its mesh, "Neck" and "Head" solid capsules, so ray casts hit the
+/// animal where it is drawn. The animal faces +z with its feet
 /// at the root's origin. The names stay fixed: a dead body copies poses across by child name. A root that
 /// already has a "Body" is left alone (with an error line). Returns the root.
 engine::GameObject& BuildAnimalBody(engine::GameObject& root, const AnimalLook& look);
