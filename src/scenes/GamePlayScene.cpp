@@ -34,6 +34,7 @@
 #include "packages/vehicle/CarCamera.h"
 #include "packages/vehicle/CarController.h"
 #include "packages/vehicle/VehicleManager.h"
+#include "scenes/CombatHudLayout.h"
 #include "scenes/HuntTemplates.h"
 #include "scenes/HuntWorld.h"
 #include "scenes/SceneKit.h"
@@ -623,6 +624,8 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   script.grenadeBtn = &grenadeBtn.gameObject();
   script.flashLightBtn = &flashBtn.gameObject();
   script.noOfGrenadesText = &grenadeCount;
+
+  BuildCombatHud(hud, playerInner, playerCam, weapons);
 
   AddDebugMarkers(scene);
 }

@@ -72,6 +72,8 @@ class Weapon : public engine::Component {
   engine::Routine Reload();
   /// Starts Reload on this weapon when that makes sense; true when a reload began.
   bool StartReload();
+  /// How far the reload in progress has come, 0 to 1; 0 when there is none.
+  float ReloadProgress() const;
   /// Stops a reload in progress; the clip stays as it was.
   void CancelReload();
   /// Switches the flashlight, when the weapon has one: every Light below the weapon's object except the
@@ -101,6 +103,7 @@ class Weapon : public engine::Component {
   void ShowShot();
 
   double nextShotTime_ = 0;
+  double reloadStartTime_ = 0;
   int reloadGeneration_ = 0;
 };
 

@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "../HuntFixture.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
+#include "game/hud/CombatHud.h"
+#include "game/modes/FreeModeManager.h"
+#include "packages/fps/FPSPlayer.h"
 #include "packages/fps/Npc.h"
 #include "packages/fps/Weapon.h"
 #include "packages/fps/WeaponSet.h"
@@ -11,9 +16,11 @@ namespace {
 
 using engine::Vec3;
 using hunt_test::HuntFixture;
+using hunt_test::kDeer;
 using hunt_test::kWolf;
 
-constexpr int kSniperSlot = 5;
+constexpr int kPistolSlot = 1, kSniperSlot = 5;
+constexpr const char* kAmmo = "Canvas/HUD/Controls/AmmoText";
 
 class CombatTest : public HuntFixture {
  protected:
@@ -22,7 +29,152 @@ class CombatTest : public HuntFixture {
     engine::GameObject& cam = *gm().playerCam;
     cam.transform().SetRotation(engine::Quat::LookRotation(point - cam.transform().position()));
   }
+  game::CombatHud& hud() {
+    return *engine.FindIncludingInactive("Canvas/HUD/CombatHud")->GetComponent<game::CombatHud>();
+  }
+  fps::Weapon& gun() { return *gm().weapons->CurrentWeapon(); }
+  /// A free hunt long enough for the test, with the gun of `slot` in hand.
+  void StartHunt(int slot = kPistolSlot) {
+    Start("FreeMode", [&] {
+      engine.store().SetFloat("SelectedTime", 600);
+      engine.store().SetInt(fps::WeaponSet::kSelectedWeaponKey, slot);
+    });
+  }
+  /// Puts the player on the ground at x, z and lets the HUD look.
+  void GoTo(float x, float z) {
+    gm().player->transform().SetPosition({x, 0, z});
+    engine.RunFrames(1);
+  }
 };
+
+TEST_F(CombatTest, AmmoAndReloadReadoutsFollowTheGunInHand) {
+  StartHunt(kPistolSlot);
+  fps::WeaponSet& weapons = *gm().weapons;
+  const int magazine = gun().magazineSize, reserve = gun().ammo;
+  auto shown = [&](int clip, int ammo) { return std::to_string(clip) + " / " + std::to_string(ammo); };
+  EXPECT_EQ(Label(kAmmo), shown(magazine, reserve));
+  EXPECT_FALSE(Active("Canvas/HUD/Controls/ReloadBar"));
+
+  AimAt(gm().playerCam->transform().position() + Vec3{0, 10, 1});  // into the sky
+  ASSERT_TRUE(weapons.Fire());
+  engine.RunFrames(1);
+  EXPECT_EQ(Label(kAmmo), shown(magazine - 1, reserve));
+
+  // The reload: the bar shows and fills with the reload's time, then goes as the clip fills.
+  weapons.Reload();
+  engine.RunSeconds(gun().reloadSeconds / 2);
+  EXPECT_TRUE(hud().reloadShown);
+  EXPECT_TRUE(Active("Canvas/HUD/Controls/ReloadBar"));
+  EXPECT_NEAR(hud().reloadProgress, 0.5f, 0.05f);
+  EXPECT_NEAR(hud().reloadFill->fillAmount(), hud().reloadProgress, 1e-6f);
+  engine.RunSeconds(gun().reloadSeconds / 2 + 0.1);
+  EXPECT_FALSE(hud().reloadShown);
+  EXPECT_FALSE(Active("Canvas/HUD/Controls/ReloadBar"));
+  EXPECT_EQ(Label(kAmmo), shown(magazine, reserve - 1));
+
+  // Another gun in hand: its own rounds.
+  ASSERT_TRUE(weapons.SelectWeapon(kSniperSlot));
+  engine.RunFrames(1);
+  EXPECT_EQ(Label(kAmmo), shown(gun().clip, gun().ammo));
+  EXPECT_EQ(gun().gameObject().name(), "Sniper Rifle");
+}
+
+TEST_F(CombatTest, HitMarkerOnAHitAKillMarkOnAKillAndNothingOnAMiss) {
+  struct Case {
+    const char* shot;
+    int slot;
+    bool atTheDeer;
+    std::string marker;
+  };
+  // The pistol's round leaves a deer standing; the sniper's kills it.
+  const Case cases[] = {{"a miss into the sky", kPistolSlot, false, ""},
+                        {"a hit", kPistolSlot, true, "hit"},
+                        {"a kill", kSniperSlot, true, "kill"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shot);
+    StartHunt(c.slot);
+    engine::GameObject& deer = Spawn(kDeer, {0, 0, 10});
+    const Vec3 body = deer.FindChild("Body")->transform().position();
+    AimAt(c.atTheDeer ? body : gm().playerCam->transform().position() + Vec3{0, 10, 1});
+    ASSERT_TRUE(gm().weapons->Fire());
+    engine.RunFrames(1);
+    EXPECT_EQ(hud().marker, c.marker);
+    EXPECT_EQ(Active("Canvas/HUD/CombatHud/HitMarker"), c.marker == "hit");
+    EXPECT_EQ(Active("Canvas/HUD/CombatHud/KillMarker"), c.marker == "kill");
+    // The mark is brief.
+    engine.RunSeconds(1);
+    EXPECT_EQ(hud().marker, "");
+    EXPECT_FALSE(Active("Canvas/HUD/CombatHud/HitMarker"));
+    EXPECT_FALSE(Active("Canvas/HUD/CombatHud/KillMarker"));
+  }
+}
+
+// The level-fail volumes lie past the edge of the hunting area (and over the quarry pit); the warning comes up
+// well before the player reaches one, and reaching the warning fails nothing.
+TEST_F(CombatTest, MapEdgeWarningComesBeforeTheLevelFailVolume) {
+  game::GameManager& match = Start("CareerMode");
+  match.OK();
+  struct Case {
+    float x, z;
+    bool warned;
+  };
+  const float edge = content()->map.width / 2 - content()->map.rimWidth;  // where walking stops
+  const Case cases[] = {{0, 0, false},   {0, edge - 40, false}, {0, edge - 12, true},
+                        {0, edge, true}, {-edge, 0, true},      {edge - 5, edge - 5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.z));
+    GoTo(c.x, c.z);
+    EXPECT_EQ(hud().edgeWarningShown, c.warned) << "distance " << hud().edgeDistance;
+    EXPECT_EQ(Active("Canvas/HUD/CombatHud/EdgeWarning"), c.warned);
+    if (c.warned) {
+      EXPECT_GT(hud().edgeDistance, 0) << "warned only once inside a fail volume";
+    }
+  }
+  EXPECT_FALSE(Active("Canvas/FailPanel"));
+}
+
+TEST_F(CombatTest, HurtEdgeFacesTheAttacker) {
+  struct Case {
+    Vec3 from;
+    const char* side;
+  };
+  // Looking along +z from the origin; +x is to the right.
+  const Case cases[] = {{{0, 0, 5}, "front"},  {{0, 0, -5}, "behind"}, {{-5, 0, 1}, "left"},
+                        {{5, 0, -1}, "right"}, {{3, 0, 4}, "front"},   {{0, 3, 0}, "front"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(game::CombatHud::SideOf({0, 0, 0}, {0, 0, 1}, c.from), c.side) << c.from.x << " " << c.from.z;
+
+  // A bite in the match: the edge on the wolf's side reddens, then fades.
+  StartHunt();
+  engine::GameObject& wolf = Spawn(kWolf, {-2, 0, 0});
+  engine.RunSeconds(0.5);
+  ASSERT_LT(gm().playerInner->GetComponent<fps::FPSPlayer>()->hitPoints, 100) << "the wolf did not bite";
+  EXPECT_EQ(hud().hurtSide, "left");
+  EXPECT_TRUE(Active("Canvas/HUD/HurtFlash/Left"));
+  EXPECT_GT(hud().hurtLeft->color.a, hud().hurtRight->color.a);
+  engine.Destroy(wolf);
+  engine.RunSeconds(2);
+  EXPECT_EQ(hud().hurtSide, "");
+  EXPECT_FALSE(Active("Canvas/HUD/HurtFlash/Left"));
+}
+
+TEST_F(CombatTest, CoinLabelKeepsTheBalanceAndTheMatchsEarningsShowBesideIt) {
+  engine.store().SetInt("Coins", 500);
+  StartHunt();
+  KillAsPlayer(Spawn(kDeer));
+  engine.RunFrames(2);
+  const int earned = Coins() - 500;
+  ASSERT_GT(earned, 0);
+  EXPECT_EQ(Label("Canvas/HUD/CoinsText"), std::to_string(gm().totalCoins)) << "the stored balance, as it was";
+  EXPECT_EQ(Label("Canvas/HUD/MatchCoinsText"), "+" + std::to_string(earned) + " this match");
+}
+
+TEST_F(CombatTest, TeamMatchScoresAreLabelled) {
+  Start("TDMMode");
+  EXPECT_TRUE(Active("Canvas/HUD/TdmHud/PlayerScoreCaption"));
+  EXPECT_EQ(Label("Canvas/HUD/TdmHud/PlayerScoreCaption"), "Your team");
+  EXPECT_EQ(Label("Canvas/HUD/TdmHud/EnemyScoreCaption"), "Animals");
+}
 
 // A playtest: sniper shots from point blank at the back of a wolf standing at the player's feet did not kill it.
 // The body's collider was a capsule inside the drawn box, so a shot looking down past the head at the top of the
@@ -38,7 +190,7 @@ TEST_F(CombatTest, PointBlankSniperShotAtAWolfsBackKillsIt) {
                         {"top of the back, off the spine", {0.6f, 0.85f, -0.3f}},
                         {"middle of the back", {0, 0.85f, 0}}};
   // The free hunt: its kills end nothing, so one wolf after another can be shot.
-  Start("FreeMode", [&] { engine.store().SetInt(fps::WeaponSet::kSelectedWeaponKey, kSniperSlot); });
+  StartHunt(kSniperSlot);
   fps::WeaponSet& weapons = *gm().weapons;
   ASSERT_EQ(weapons.currentSlot, kSniperSlot);
   for (const Case& c : cases) {
