@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "packages/fps/FPSLook.h"
 #include "packages/fps/FPSPlayer.h"
+#include "packages/fps/GunScope.h"
 #include "packages/fps/WeaponSet.h"
 #include "scenes/SceneKit.h"
 
@@ -47,6 +50,35 @@ GameObject& MakeMarker(GameObject& parent, const std::string& name, Color color,
         Overlay(outline, part, {kCenter, {0, 0}, {dot, dot}}, color);
       }
   return marker;
+}
+
+/// The scope's mask (a round lens with a thin cross, dark around it) beneath the HUD's controls, the aim
+/// control, and the GunScope that drives them.
+void BuildScope(GameObject& hud, GameObject& controls, GameObject& playerInner, GameObject& camera,
+                fps::WeaponSet& weapons) {
+  GameObject& mask = MakeRect(hud, "ScopeOverlay", {kStretch, {}, {}}, false);
+  // Just above the hurt edges, below everything else.
+  std::vector<GameObject*> others;
+  for (const auto& child : hud.children())
+    if (child.get() != &mask && child->name() != "HurtFlash") others.push_back(child.get());
+  for (GameObject* other : others) other->SetAsLastSibling();
+  constexpr Color kDark{0.02f, 0.02f, 0.02f, 1};
+  GameObject& lens = Overlay(mask, "Lens", {kCenter, {0, 0}, {720, 720}}, kDark);
+  auto& lensImage = *lens.GetComponent<engine::Image>();
+  lensImage.sprite = "scope";
+  lensImage.preserveAspect = true;
+  // The screen beyond the lens's square, either side.
+  Overlay(mask, "Left", {kLeft, {-1000 + 280, 0}, {2000, 4000}}, kDark);
+  Overlay(mask, "Right", {kRight, {1000 - 280, 0}, {2000, 4000}}, kDark);
+  Overlay(mask, "CrossH", {kCenter, {0, 0}, {700, 2}}, {0, 0, 0, 0.85f});
+  Overlay(mask, "CrossV", {kCenter, {0, 0}, {2, 700}}, {0, 0, 0, 0.85f});
+
+  auto& scope = playerInner.AddComponent<fps::GunScope>();
+  scope.weapons = &weapons;
+  scope.look = playerInner.GetComponent<fps::FPSLook>();
+  scope.camera = camera.GetComponent<engine::Camera>();
+  scope.overlay = &mask;
+  MakeButton(controls, "AimBtn", {kBottomRight, {-300, 310}, {110, 80}}, "Aim", scope, "ToggleAim");
 }
 
 }  // namespace
@@ -102,6 +134,7 @@ game::CombatHud& BuildCombatHud(GameObject& hud, GameObject& playerInner, GameOb
     Caption(*team, "PlayerScoreCaption", {kTop, {-130, -84}, {220, 30}}, "Your team", 22, {0.6f, 0.8f, 1, 1});
     Caption(*team, "EnemyScoreCaption", {kTop, {130, -84}, {220, 30}}, "Animals", 22, {1, 0.7f, 0.4f, 1});
   }
+  BuildScope(hud, controls ? *controls : root, playerInner, camera, weapons);
   return combat;
 }
 

@@ -98,7 +98,7 @@ fps::GunModelShape Shape(Vec3 receiver, float barrel, float barrelWidth, float s
 const std::vector<HeldGun>& HeldGuns() {
   static const std::vector<HeldGun> guns = {
       {"Assault Rifle",
-       {0.19f, -0.21f, 0.52f},
+       {0.15f, -0.25f, 0.56f},
        Shape({0.05f, 0.075f, 0.26f}, 0.24f, 0.024f, 0.18f, 0.08f, 0.12f, 0, 0, {0.32f, 0.33f, 0.3f, 1},
              {0.16f, 0.16f, 0.16f, 1})},
       {"Pistol",
@@ -106,15 +106,15 @@ const std::vector<HeldGun>& HeldGuns() {
        Shape({0.032f, 0.04f, 0.17f}, 0.02f, 0.014f, 0, 0.085f, 0, 0, 0, {0.3f, 0.3f, 0.32f, 1},
              {0.14f, 0.13f, 0.12f, 1})},
       {"Hunting Rifle",
-       {0.19f, -0.2f, 0.52f},
+       {0.15f, -0.24f, 0.56f},
        Shape({0.045f, 0.055f, 0.22f}, 0.34f, 0.02f, 0.22f, 0.07f, 0.035f, 0.2f, 0, {0.3f, 0.3f, 0.32f, 1},
              {0.5f, 0.3f, 0.15f, 1})},
       {"Shotgun",
-       {0.19f, -0.21f, 0.52f},
+       {0.15f, -0.25f, 0.56f},
        Shape({0.05f, 0.065f, 0.2f}, 0.32f, 0.03f, 0.22f, 0.07f, 0, 0, 0.13f, {0.26f, 0.26f, 0.28f, 1},
              {0.42f, 0.25f, 0.13f, 1})},
       {"Sniper Rifle",
-       {0.19f, -0.2f, 0.52f},
+       {0.15f, -0.24f, 0.56f},
        Shape({0.048f, 0.06f, 0.26f}, 0.4f, 0.022f, 0.24f, 0.075f, 0.04f, 0.28f, 0, {0.34f, 0.38f, 0.28f, 1},
              {0.4f, 0.42f, 0.3f, 1})},
   };
@@ -310,6 +310,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
     weapon.spreadDegrees = info.spreadDegrees;
     weapon.pellets = info.pellets;
     weapon.usesLight = info.usesLight;
+    weapon.zoomSteps = info.zoom;
     weapon.owned = true;
     fps::GunModelShape shape = held.shape;
     shape.flashlight = info.usesLight;
@@ -554,6 +555,8 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
        {&pausePanel, &messagePanel, &completePanel, &failPanel, &timeUpPanel, &diePanel, &winLossPanel, &revivePanel})
     crosshair.hiddenBy.emplace_back(*panel);
 
+  BuildCombatHud(hud, playerInner, playerCam, weapons);
+
   // Every button clicks, through one source on the canvas that keeps playing in the pause menu.
   auto& clickSource = canvas.AddComponent<engine::AudioSource>();
   clickSource.clip = "Click";
@@ -624,8 +627,6 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   script.grenadeBtn = &grenadeBtn.gameObject();
   script.flashLightBtn = &flashBtn.gameObject();
   script.noOfGrenadesText = &grenadeCount;
-
-  BuildCombatHud(hud, playerInner, playerCam, weapons);
 
   AddDebugMarkers(scene);
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "packages/fps/Crosshair.h"
+#include "packages/fps/GunScope.h"
 
 namespace desktop {
 
@@ -63,6 +64,16 @@ void InputMapper::SetCaptured(bool on) {
 }
 
 void InputMapper::SetZoom(bool on) {
+  fps::GunScope* scope = scope_.Get();
+  if (!scope || !scope->IsActiveAndEnabled()) scope_.Reset(scope = engine_.FindObjectOfType<fps::GunScope>());
+  if (scope) {
+    // The gun in hand knows how far it magnifies and whether it has a scope.
+    if (on)
+      scope->StartAim();
+    else
+      scope->StopAim();
+    return;
+  }
   if (engine::Camera* camera = zoomed_.Get()) camera->fieldOfView = zoomedFrom_;
   zoomed_.Reset();
   if (!on) return;
@@ -142,6 +153,11 @@ void InputMapper::MouseButtonChanged(MouseButton button, bool down, float x, flo
     leftPointerDown_ = false;
     QueuePointer(static_cast<int>(engine::PointerAction::Up), x, y);
   }
+}
+
+void InputMapper::MouseWheel(float steps) {
+  if (!captured_ || steps == 0) return;
+  if (fps::GunScope* scope = scope_.Get(); scope && scope->aiming) scope->StepZoom(steps > 0 ? 1 : -1);
 }
 
 void InputMapper::FocusLost() {

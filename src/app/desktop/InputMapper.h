@@ -15,7 +15,8 @@ class Camera;
 
 namespace fps {
 class Crosshair;
-}
+class GunScope;
+}  // namespace fps
 
 namespace desktop {
 
@@ -34,6 +35,8 @@ class InputMapper {
   void KeyUp(std::string_view key);
   void MouseMotion(float x, float y, float dx, float dy);
   void MouseButtonChanged(MouseButton button, bool down, float x, float y);
+  /// The wheel turned (positive away from the player): while aiming, the scope's magnification steps.
+  void MouseWheel(float steps);
   /// The window lost focus: keys and buttons are released, the pointer too.
   void FocusLost();
   /// Before each engine frame: movement axes from the held keys, look axes from this frame's motion,
@@ -45,7 +48,8 @@ class InputMapper {
 
   /// Look degrees per pixel of mouse motion, before the look component's own sensitivity.
   float lookPerPixel = 0.06f;
-  /// Field of view while the right button aims, as a share of the camera's own.
+  /// Field of view while the right button aims, as a share of the camera's own, in a scene with no GunScope
+  /// (there the gun in hand sets it).
   float zoomShare = 0.5f;
 
   /// Clicks the named on-screen control when it is shown and can be pressed; false otherwise.
@@ -70,6 +74,7 @@ class InputMapper {
   engine::Ref<engine::Button> fireButton_;
   engine::Ref<fps::Crosshair> crosshair_;
   engine::Ref<engine::Camera> zoomed_;
+  engine::Ref<fps::GunScope> scope_;
   float zoomedFrom_ = 60;
 };
 

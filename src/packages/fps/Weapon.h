@@ -1,6 +1,7 @@
 #pragma once
 // One gun (or the grenade) the player can carry: ammunition, fire rate, reloading and the shot itself.
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -42,6 +43,10 @@ class Weapon : public engine::Component {
   bool lightOn = false;
   bool owned = false;
   bool reloading = false;
+  /// The magnifications aiming steps through, smallest first; a gun that magnifies kScopeZoom times or more is
+  /// aimed through a scope.
+  std::vector<float> zoomSteps{1.3f};
+  static constexpr float kScopeZoom = 3.0f;
 
   bool isGrenade = false;
   /// Game seconds from the throw to the blast.

@@ -167,6 +167,8 @@ struct GunInfo {
   int pellets = 1;
   /// Carries a flashlight.
   bool usesLight = false;
+  /// The magnifications aiming steps through, smallest first ("zoom": [4, 6, 8]); one for most guns.
+  std::vector<float> zoom{1.3f};
 };
 
 /// The grenade: always slot 10, object "Frag Grenade".

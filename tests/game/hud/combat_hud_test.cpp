@@ -1,13 +1,20 @@
 // Combat in the real gameplay scene: shots that land, and what the HUD tells the player about them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "../HuntFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
 #include "game/hud/CombatHud.h"
 #include "game/modes/FreeModeManager.h"
+#include "packages/fps/FPSLook.h"
 #include "packages/fps/FPSPlayer.h"
+#include "packages/fps/GunScope.h"
 #include "packages/fps/Npc.h"
 #include "packages/fps/Weapon.h"
 #include "packages/fps/WeaponSet.h"
@@ -167,6 +174,55 @@ TEST_F(CombatTest, CoinLabelKeepsTheBalanceAndTheMatchsEarningsShowBesideIt) {
   ASSERT_GT(earned, 0);
   EXPECT_EQ(Label("Canvas/HUD/CoinsText"), std::to_string(gm().totalCoins)) << "the stored balance, as it was";
   EXPECT_EQ(Label("Canvas/HUD/MatchCoinsText"), "+" + std::to_string(earned) + " this match");
+}
+
+TEST_F(CombatTest, ScopesMagnifyByTheGunsZoomAndSlowTheLookAsMuch) {
+  // A 2x view of 60 degrees: half the tangent of its half-angle.
+  EXPECT_NEAR(fps::GunScope::ZoomedFieldOfView(60, 2),
+              2 * std::atan(std::tan(30 * engine::kDegToRad) / 2) * engine::kRadToDeg, 1e-4f);
+  EXPECT_FLOAT_EQ(fps::GunScope::ZoomedFieldOfView(60, 1), 60);
+
+  struct Case {
+    int slot;
+    std::vector<float> zoom;  // the steps the wheel walks through
+    bool scoped;
+  };
+  const Case cases[] = {{1, {1.3f}, false}, {2, {2}, false}, {3, {1.3f}, false}, {5, {4, 6, 8}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("slot " + std::to_string(c.slot));
+    StartHunt(c.slot);
+    auto& scope = *gm().playerInner->GetComponent<fps::GunScope>();
+    auto& view = *gm().playerCam->GetComponent<engine::Camera>();
+    auto& look = *gm().playerInner->GetComponent<fps::FPSLook>();
+    const float fov = view.fieldOfView, sensitivity = look.sensitivity;
+    EXPECT_EQ(gun().zoomSteps, c.zoom) << "from weapons.json";
+    ASSERT_TRUE(scope.StartAim());
+    for (std::size_t i = 0; i < c.zoom.size(); ++i) {
+      if (i > 0) scope.StepZoom(1);
+      EXPECT_FLOAT_EQ(scope.zoom, c.zoom[i]);
+      EXPECT_FLOAT_EQ(view.fieldOfView, fps::GunScope::ZoomedFieldOfView(fov, c.zoom[i]));
+      EXPECT_FLOAT_EQ(look.sensitivity, sensitivity / c.zoom[i]);
+    }
+    scope.StepZoom(1);  // past the last step it stays
+    EXPECT_FLOAT_EQ(scope.zoom, c.zoom.back());
+    EXPECT_EQ(scope.scoped, c.scoped);
+    EXPECT_EQ(Active("Canvas/HUD/ScopeOverlay"), c.scoped);
+    auto* model = gun().gameObject().GetComponentInChildren<engine::MeshRenderer>(true);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->enabled(), !c.scoped) << "the gun is put away behind a scope";
+
+    // A reload lowers the gun: the aim ends and the view, look and model are as before.
+    AimAt(gm().playerCam->transform().position() + Vec3{0, 10, 1});
+    ASSERT_TRUE(gm().weapons->Fire());
+    gm().weapons->Reload();
+    engine.RunFrames(1);
+    EXPECT_FALSE(scope.aiming);
+    EXPECT_FLOAT_EQ(view.fieldOfView, fov);
+    EXPECT_FLOAT_EQ(look.sensitivity, sensitivity);
+    EXPECT_TRUE(model->enabled());
+    EXPECT_FALSE(Active("Canvas/HUD/ScopeOverlay"));
+    EXPECT_FALSE(scope.StartAim()) << "no aiming while reloading";
+  }
 }
 
 TEST_F(CombatTest, TeamMatchScoresAreLabelled) {
