@@ -368,7 +368,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
     controller.steerDegreesPerSecond = info.steer * 3;
     AddCarLook(car, info);
     car.AddComponent<engine::PhysicsBody>().isKinematic = true;  // parked until driven
-    car.AddComponent<game::SitinCar>();
+    car.AddComponent<game::SitinCar>().halfSize = {info.size.x / 2, info.size.z / 2};
     auto& seat = car.AddComponent<game::SitInAndOut>();
     if (info.hasDriver) {
       GameObject& driver = scene.CreateObject("Driver", &car);

@@ -186,10 +186,16 @@ TEST_F(InputMapperTest, EEntersTheCarWhenItsControlShowsAndLeavesItAgain) {
   player->transform().SetPosition(car->transform().position() + engine::Vec3{1, 0, 0});
   for (int i = 0; i < 3; ++i) Frame();
   ASSERT_TRUE(engine.Find("Canvas/HUD/SitInButton"));
+  // Mouse look on foot (a click on the open view), then E: the car's controls take the pointer.
+  input.MouseButtonChanged(desktop::MouseButton::Left, true, 640, 300);
+  input.MouseButtonChanged(desktop::MouseButton::Left, false, 640, 300);
+  ASSERT_TRUE(input.captured());
   input.KeyDown("E", false);
   input.KeyUp("E");
   Frame();
   EXPECT_FALSE(engine.Find("Player"));
+  Frame();
+  EXPECT_FALSE(input.captured()) << "the car's controls are clicked with the pointer";
   EXPECT_TRUE(engine.Find("Canvas/HUD/CarControls/ExitCarBtn"));
 
   // WASD drives: the car moves off.
@@ -203,6 +209,9 @@ TEST_F(InputMapperTest, EEntersTheCarWhenItsControlShowsAndLeavesItAgain) {
   input.KeyUp("E");
   Frame();
   EXPECT_TRUE(engine.Find("Player")) << "E again gets out";
+  // Entered during mouse look, left the same way: the look goes on without another click.
+  Frame();
+  EXPECT_TRUE(input.captured());
 }
 
 TEST_F(InputMapperTest, MovementKeysSetTheAxesAndLosingFocusReleasesThem) {

@@ -97,7 +97,10 @@ void InputMapper::KeyDown(std::string_view key, bool repeat) {
       if (!control.empty() && PressControl(control)) break;
   }
   // Esc always hands the pointer back, so the pause panel can be clicked.
-  if (key == "Escape") SetCaptured(false);
+  if (key == "Escape") {
+    recaptureAfterCar_ = false;
+    SetCaptured(false);
+  }
 }
 
 void InputMapper::KeyUp(std::string_view key) {
@@ -165,6 +168,7 @@ void InputMapper::FocusLost() {
        {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "LeftShift", "Space", "Mouse0", "Mouse1"})
     engine_.input().QueueKey(std::string(key), false);
   up_ = down_ = left_ = right_ = false;
+  recaptureAfterCar_ = false;
   if (leftPointerDown_) {
     leftPointerDown_ = false;
     QueuePointer(static_cast<int>(engine::PointerAction::Up), lastX_, lastY_);
@@ -174,7 +178,14 @@ void InputMapper::FocusLost() {
 
 void InputMapper::BeginFrame(int /*windowWidth*/, int windowHeight) {
   windowHeight_ = windowHeight;
-  if (captured_ && !InPlay()) SetCaptured(false);
+  if (captured_ && !InPlay()) {
+    recaptureAfterCar_ = FindShownButton(engine_, "ExitCarBtn") != nullptr;
+    SetCaptured(false);
+  } else if (recaptureAfterCar_ && !FindShownButton(engine_, "ExitCarBtn")) {
+    // Out of the car: back to mouse look when play goes on (not into a pause or a result panel).
+    recaptureAfterCar_ = false;
+    if (InPlay()) SetCaptured(true);
+  }
   engine::Input& input = engine_.input();
   input.SetAxis("Horizontal", static_cast<float>(right_) - static_cast<float>(left_));
   input.SetAxis("Vertical", static_cast<float>(up_) - static_cast<float>(down_));

@@ -26,7 +26,8 @@ enum class MouseButton { Left, Right, Middle };
 /// frame. Two states: in play with the pointer captured (mouse look, the left button fires, the right
 /// button zooms), or free (the pointer clicks and drags UI widgets, so every on-screen control also works
 /// with the mouse). A click on the 3D view during play (on foot, no panel open: when the crosshair shows)
-/// captures the pointer; Esc, a paused game, an open panel, the car or another scene releases it.
+/// captures the pointer; Esc, a paused game, an open panel, the car or another scene releases it. Getting out of
+/// a car that was entered during mouse look takes the pointer back at once, so the look works without a click.
 class InputMapper {
  public:
   explicit InputMapper(engine::Engine& engine) : engine_(engine) {}
@@ -63,6 +64,8 @@ class InputMapper {
 
   engine::Engine& engine_;
   bool captured_ = false;
+  // The pointer was let go for the car: on foot again, the look picks up where it left off.
+  bool recaptureAfterCar_ = false;
   bool up_ = false, down_ = false, left_ = false, right_ = false;
   bool fireHeld_ = false;
   // A click quicker than a frame is down and up before the frame sees it: it still fires once.

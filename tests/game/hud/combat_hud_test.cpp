@@ -225,6 +225,51 @@ TEST_F(CombatTest, ScopesMagnifyByTheGunsZoomAndSlowTheLookAsMuch) {
   }
 }
 
+// The drive control came only inside the trigger box; now it comes anywhere within a stride or two of the body.
+TEST_F(CombatTest, DriveControlShowsNearTheCarOnEverySide) {
+  Start("FreeMode", [&] {
+    engine.store().SetFloat("SelectedTime", 600);
+    engine.store().SetInt("SelectedCar", 0);
+  });
+  engine.RunSeconds(1.2);  // the car is put out a second in
+  engine::GameObject* car = engine.Find("Cars/Car0");
+  ASSERT_NE(car, nullptr);
+  const Vec3 half = content()->cars[0].size * 0.5f;
+  struct Case {
+    const char* where;
+    Vec3 offset;  // in the car's axes
+    bool shown;
+  };
+  const Case cases[] = {{"at the driver's door", {-half.x - 0.6f, 0, 0}, true},
+                        {"a step behind the tailgate", {0, 0, -half.z - 1.6f}, true},
+                        {"by the front corner", {half.x + 1, 0, half.z + 1}, true},
+                        {"well away", {0, 0, -half.z - 4}, false},
+                        {"back at the door", {-half.x - 0.6f, 0, 0}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    gm().player->transform().SetPosition(car->transform().TransformPoint(c.offset));
+    engine.RunFrames(3);
+    EXPECT_EQ(Active("Canvas/HUD/SitInButton"), c.shown);
+  }
+}
+
+TEST_F(CombatTest, MapEdgeWarningWhileDrivingComesBeforeTheLevelFails) {
+  game::GameManager& match = Start("CareerMode", [&] { engine.store().SetInt("SelectedCar", 0); });
+  match.OK();
+  engine.RunSeconds(1.2);
+  engine::GameObject* car = engine.Find("Cars/Car0");
+  ASSERT_NE(car, nullptr);
+  match.SitInCar();
+  engine.RunFrames(2);
+  const float edge = content()->map.width / 2;  // where the fail volumes begin, less their half depth
+  for (float z : {0.0f, edge - 40, edge - 20}) {
+    car->transform().SetPosition({0, car->transform().position().y, z});
+    engine.RunFrames(1);
+    EXPECT_EQ(hud().edgeWarningShown, z > edge - 30) << "at z " << z << ", " << hud().edgeDistance << " m";
+  }
+  EXPECT_FALSE(Active("Canvas/FailPanel")) << "warned, not yet failed";
+}
+
 TEST_F(CombatTest, TeamMatchScoresAreLabelled) {
   Start("TDMMode");
   EXPECT_TRUE(Active("Canvas/HUD/TdmHud/PlayerScoreCaption"));
