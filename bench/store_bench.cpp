@@ -1,6 +1,6 @@
 // The saved-data store against the classic atomic save (rewrite a temp file, fsync, rename, fsync the
 // folder) for the same ~50 keys. Each write is timed on its own, so the summary shows the median and
-// the 99th percentile per write, not only the mean.
+// the 99th and 99.9th percentiles and the slowest write, not only the mean: one slow write is a dropped frame.
 //
 // Durability differs and the summary says so: the store (WAL, synchronous=NORMAL) keeps every returned
 // write through a crash or kill of the game; the atomic save also keeps it through a power cut.
@@ -83,6 +83,7 @@ void TimeEach(benchmark::State& state, const std::string& name, Body body) {
   }
   state.counters["median_us"] = samples.Percentile(0.5);
   state.counters["p99_us"] = samples.Percentile(0.99);
+  state.counters["p999_us"] = samples.Percentile(0.999);
   state.counters["max_us"] = samples.Max();
   Results()[name] = std::move(samples);
 }
@@ -193,13 +194,13 @@ void PrintSummary() {
   auto line = [&](const char* name, const char* goal) {
     auto it = r.find(name);
     if (it == r.end()) return;
-    std::printf("  %-18s median %9.2f us   p99 %9.2f us   max %9.2f us   (%zu calls)%s\n", name,
-                it->second.Percentile(0.5), it->second.Percentile(0.99), it->second.Max(), it->second.micros.size(),
-                goal);
+    std::printf("  %-18s median %8.2f us   p99 %8.2f us   p99.9 %8.2f us   max %8.2f us   (%zu calls)%s\n", name,
+                it->second.Percentile(0.5), it->second.Percentile(0.99), it->second.Percentile(0.999),
+                it->second.Max(), it->second.micros.size(), goal);
   };
   std::printf("\nSaved-data store, per operation (folder on %s):\n", FileSystemOf(BenchFolder()).c_str());
-  line("store SetInt", "   goal: median <= 20, p99 <= 50");
-  line("store SetString", "   goal: median <= 20, p99 <= 50");
+  line("store SetInt", "   goal: median <= 20, p99 <= 50, max <= 1000");
+  line("store SetString", "   goal: median <= 20, p99 <= 50, max <= 1000");
   line("store GetInt", "   goal: <= 5");
   line("store HasKey", "   goal: <= 5");
   line("atomic file save", "");

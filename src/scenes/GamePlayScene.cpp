@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerScript.h"
 #include "game/core/ScoreMove.h"
+#include "game/core/StoredKeys.h"
 #include "game/devtools/DebugObjects.h"
 #include "game/hud/ScreenFade.h"
 #include "game/modes/FreeModeManager.h"
@@ -49,82 +50,23 @@ using game::GameManager;
 
 namespace {
 
-constexpr int kCarSlots = 5;
 constexpr Vec2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kBottomRight{1, 0};
 
-/// The sounds the scene plays and how long each lasts; the desktop build makes the sound itself.
-constexpr std::pair<const char*, double> kClips[] = {
-    {"HeadShot", 1.2},
-    {"Shot", 0.6},
-    {"Grenade", 1.8},
-    {"PlayerDeath", 1.5},
-    {"Reload", 0.8},
-    {"Empty", 0.2},
-    {"Music", 12.0},
-    {"Click", 0.08},
-    {"Shot_Pistol", 0.6},
-    {"Shot_Hunting Rifle", 1.0},
-    {"Shot_Shotgun", 1.1},
-    {"Shot_Assault Rifle", 0.6},
-    {"Shot_Sniper Rifle", 1.2},
-};
-/// A gun added to weapons.json without a clip of its own above still gets its shot registered.
-constexpr double kDefaultShotSeconds = 0.8;
-
-/// How a gun looks in the hand and where it is held, in the camera's space.
-struct HeldGun {
-  const char* name;
-  Vec3 hold;
+/// A gun's look from weapons.json as the model builder takes it.
+fps::GunModelShape ShapeOf(const GunInfo& gun) {
   fps::GunModelShape shape;
-};
-
-fps::GunModelShape Shape(Vec3 receiver, float barrel, float barrelWidth, float stock, float grip, float magazine,
-                         float scope, float pump, engine::Color metal, engine::Color furniture) {
-  fps::GunModelShape shape;
-  shape.receiver = receiver;
-  shape.barrelLength = barrel;
-  shape.barrelWidth = barrelWidth;
-  shape.stockLength = stock;
-  shape.gripHeight = grip;
-  shape.magazineHeight = magazine;
-  shape.scopeLength = scope;
-  shape.pumpLength = pump;
-  shape.metal = metal;
-  shape.furniture = furniture;
+  shape.receiver = gun.look.receiver;
+  shape.barrelLength = gun.look.barrelLength;
+  shape.barrelWidth = gun.look.barrelWidth;
+  shape.stockLength = gun.look.stockLength;
+  shape.gripHeight = gun.look.gripHeight;
+  shape.magazineHeight = gun.look.magazineHeight;
+  shape.scopeLength = gun.look.scopeLength;
+  shape.pumpLength = gun.look.pumpLength;
+  shape.flashlight = gun.usesLight;
+  shape.metal = gun.look.metal;
+  shape.furniture = gun.look.furniture;
   return shape;
-}
-
-/// The look of each gun of weapons.json; the first is the fallback for a gun not listed.
-const std::vector<HeldGun>& HeldGuns() {
-  static const std::vector<HeldGun> guns = {
-      {"Assault Rifle",
-       {0.15f, -0.25f, 0.56f},
-       Shape({0.05f, 0.075f, 0.26f}, 0.24f, 0.024f, 0.18f, 0.08f, 0.12f, 0, 0, {0.32f, 0.33f, 0.3f, 1},
-             {0.16f, 0.16f, 0.16f, 1})},
-      {"Pistol",
-       {0.15f, -0.16f, 0.48f},
-       Shape({0.032f, 0.04f, 0.17f}, 0.02f, 0.014f, 0, 0.085f, 0, 0, 0, {0.3f, 0.3f, 0.32f, 1},
-             {0.14f, 0.13f, 0.12f, 1})},
-      {"Hunting Rifle",
-       {0.15f, -0.24f, 0.56f},
-       Shape({0.045f, 0.055f, 0.22f}, 0.34f, 0.02f, 0.22f, 0.07f, 0.035f, 0.2f, 0, {0.3f, 0.3f, 0.32f, 1},
-             {0.5f, 0.3f, 0.15f, 1})},
-      {"Shotgun",
-       {0.15f, -0.25f, 0.56f},
-       Shape({0.05f, 0.065f, 0.2f}, 0.32f, 0.03f, 0.22f, 0.07f, 0, 0, 0.13f, {0.26f, 0.26f, 0.28f, 1},
-             {0.42f, 0.25f, 0.13f, 1})},
-      {"Sniper Rifle",
-       {0.15f, -0.24f, 0.56f},
-       Shape({0.048f, 0.06f, 0.26f}, 0.4f, 0.022f, 0.24f, 0.075f, 0.04f, 0.28f, 0, {0.34f, 0.38f, 0.28f, 1},
-             {0.4f, 0.42f, 0.3f, 1})},
-  };
-  return guns;
-}
-
-const HeldGun& HeldGunFor(const std::string& name) {
-  for (const HeldGun& gun : HeldGuns())
-    if (name == gun.name) return gun;
-  return HeldGuns().front();
 }
 
 /// The controller of the mode "SelectedMode" names, or null when it names none. The one place the mode's
@@ -138,8 +80,8 @@ game::MatchMode* SelectedMode(engine::Engine& engine, const std::vector<engine::
 
 /// The career level being played is one of the night hunts.
 bool NightLevel(engine::Engine& engine, const Content& content) {
-  if (engine.store().GetString("SelectedMode") != "CareerMode") return false;
-  const auto level = engine.store().GetInt("ActiveLevel");
+  if (engine.store().GetString(game::keys::SelectedMode) != "CareerMode") return false;
+  const auto level = engine.store().GetInt(game::keys::ActiveLevel);
   return level >= 0 && level < static_cast<long long>(content.levels.size()) &&
          content.levels[static_cast<std::size_t>(level)].night;
 }
@@ -237,69 +179,61 @@ void AddDebugMarkers(engine::Scene& scene) {
   }
 }
 
-}  // namespace
+/// The sun with the scene's render settings: daylight and a light haze; a night level darkens both later.
+struct Sky {
+  engine::Light* sun = nullptr;
+  engine::RenderSettings* settings = nullptr;
+};
 
-void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& content) {
-  engine::Engine& engine = scene.engine();
+Sky BuildSky(engine::Scene& scene) {
   GameObject& sun = scene.CreateObject("Sun");
   sun.transform().SetEulerAngles({50, -30, 0});
-  auto& sunLight = sun.AddComponent<engine::Light>();
-  auto& settings = sun.AddComponent<engine::RenderSettings>();
-  settings.fog.enabled = true;
-  settings.fog.color = {0.72f, 0.78f, 0.82f, 1};
-  settings.fog.density = 0.006f;
+  Sky sky{&sun.AddComponent<engine::Light>(), &sun.AddComponent<engine::RenderSettings>()};
+  sky.settings->fog.enabled = true;
+  sky.settings->fog.color = {0.72f, 0.78f, 0.82f, 1};
+  sky.settings->fog.density = 0.006f;
+  return sky;
+}
 
-  HuntWorld world = BuildHuntWorld(scene, *content);
-  for (const auto& [clip, seconds] : kClips) engine.audio().RegisterClip({clip, seconds});
-  for (const GunInfo& info : content->guns)
-    if (!engine.audio().FindClip("Shot_" + info.name))
-      engine.audio().RegisterClip({"Shot_" + info.name, kDefaultShotSeconds});
-  GameObject& music = scene.CreateObject("Music");
-  auto& musicSource = music.AddComponent<engine::AudioSource>();
-  musicSource.clip = "Music";
-  musicSource.loop = true;
-  musicSource.volume = 0.35f;
+/// Every clip of the sound catalogue, so each sound ends on time, and the music that loops through the match.
+void BuildSound(engine::Scene& scene, const Content& content) {
+  for (const SoundInfo& sound : content.sounds) scene.engine().audio().RegisterClip({sound.name, sound.seconds});
+  auto& music = scene.CreateObject("Music").AddComponent<engine::AudioSource>();
+  music.clip = "Music";
+  music.loop = true;
+  music.volume = 0.35f;
+}
 
-  // The scene-wide services of the packages.
+/// The scene-wide services of the packages.
+struct Services {
+  creature::CreatureWorld* creatures = nullptr;
+  fps::NpcRegistry* registry = nullptr;
+};
+
+Services BuildServices(engine::Scene& scene, const MapInfo& map) {
   GameObject& services = scene.CreateObject("Services");
   auto& creatures = services.AddComponent<creature::CreatureWorld>();
-  const MapInfo& map = content->map;
-  creature::AreaRect area;
-  area.minX = -map.width / 2 + map.rimWidth;
-  area.maxX = map.width / 2 - map.rimWidth;
-  area.minZ = -map.length / 2 + map.rimWidth;
-  area.maxZ = map.length / 2 - map.rimWidth;
-  creatures.area = area;
+  const AreaXZ inner = map.InnerArea();
+  creatures.area = creature::AreaRect{inner.minX, inner.minZ, inner.maxX, inner.maxZ};
   auto& registry = services.AddComponent<fps::NpcRegistry>();
   services.AddComponent<vehicle::VehicleManager>();
+  return {&creatures, &registry};
+}
 
-  // The player: the root moves as a whole (spawn, car exit); the inner object carries the character.
-  GameObject& player = scene.CreateObject("Player");
-  player.transform().SetPosition(OnGround(engine, {0, 0, 0}));
-  GameObject& playerInner = scene.CreateObject("PlayerInner", &player);
-  playerInner.SetTag("Player");
-  auto& body = playerInner.AddComponent<engine::CapsuleCollider>();
-  body.isTrigger = true;  // the player's trigger volume: pick-ups, the car, the level-fail volumes
-  body.radius = 0.4f;
-  body.height = 1.8f;
-  body.center = {0, 0.9f, 0};
-  playerInner.AddComponent<fps::FPSPlayer>();
-  auto& movement = playerInner.AddComponent<fps::FPSMovement>();
-  movement.bounds = fps::MoveBounds{{area.minX, area.minZ}, {area.maxX, area.maxZ}};
-  GameObject& playerCam = MakeCamera(scene, "PlayerCamera", &playerInner, {0, 1.7f, 0}, true);
-  playerCam.SetTag("MainCamera");
-  // Close enough that the gun in hand, half a metre from the eye, is not cut by the near plane.
-  playerCam.GetComponent<engine::Camera>()->nearClip = 0.08f;
-  auto& look = playerInner.AddComponent<fps::FPSLook>();
-  look.cameraPivot = &playerCam;
+/// What the match controller and the HUD need of the player.
+struct PlayerParts {
+  GameObject* root = nullptr;
+  GameObject* inner = nullptr;
+  GameObject* camera = nullptr;
+  fps::WeaponSet* weapons = nullptr;
+  game::PlayerScript* script = nullptr;
+};
 
-  auto& weapons = playerInner.AddComponent<fps::WeaponSet>();
-  weapons.aimSource = &playerCam;
-  weapons.weaponOrder.resize(fps::WeaponSet::kGrenadeSlot + 1);
-  for (const GunInfo& info : content->guns) {
-    GameObject& gun = scene.CreateObject(info.name, &playerCam);
-    const HeldGun& held = HeldGunFor(info.name);
-    gun.transform().SetLocalPosition(held.hold);
+/// Each gun of weapons.json in its slot, in hand in front of the camera and looking as its entry says.
+void AddGuns(engine::Scene& scene, const Content& content, GameObject& camera, fps::WeaponSet& weapons) {
+  for (const GunInfo& info : content.guns) {
+    GameObject& gun = scene.CreateObject(info.name, &camera);
+    gun.transform().SetLocalPosition(info.look.hold);
     auto& weapon = gun.AddComponent<fps::Weapon>();
     weapon.damage = info.damage;
     weapon.range = info.range;
@@ -312,12 +246,14 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
     weapon.usesLight = info.usesLight;
     weapon.zoomSteps = info.zoom;
     weapon.owned = true;
-    fps::GunModelShape shape = held.shape;
-    shape.flashlight = info.usesLight;
-    fps::BuildGunModel(scene, gun, shape);
+    fps::BuildGunModel(scene, gun, ShapeOf(info));
     weapons.weaponOrder[static_cast<std::size_t>(info.slot)] = &gun;
   }
-  GameObject& grenadeObject = scene.CreateObject(fps::Weapon::kGrenadeName, &playerCam);
+}
+
+/// The grenade weapon in slot 10, a small green ball when in hand; the player's script grants it.
+void AddGrenade(engine::Scene& scene, const GrenadeInfo& info, GameObject& camera, fps::WeaponSet& weapons) {
+  GameObject& grenadeObject = scene.CreateObject(fps::Weapon::kGrenadeName, &camera);
   grenadeObject.transform().SetLocalPosition({0.18f, -0.16f, 0.4f});
   auto& grenadeModel = grenadeObject.AddComponent<engine::MeshRenderer>();
   grenadeModel.mesh = engine::MeshKind::Sphere;
@@ -326,31 +262,84 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   grenadeModel.castShadows = false;
   auto& grenade = grenadeObject.AddComponent<fps::Weapon>();
   grenade.isGrenade = true;
-  grenade.fuseSeconds = content->grenade.fuseSeconds;
-  grenade.blastRadius = content->grenade.blastRadius;
-  grenade.blastDamage = content->grenade.blastDamage;
-  grenade.throwSpeed = content->grenade.throwSpeed;
+  grenade.fuseSeconds = info.fuseSeconds;
+  grenade.blastRadius = info.blastRadius;
+  grenade.blastDamage = info.blastDamage;
+  grenade.throwSpeed = info.throwSpeed;
   grenade.ammo = 0;
   grenade.owned = false;
   weapons.weaponOrder[fps::WeaponSet::kGrenadeSlot] = &grenadeObject;
+}
+
+/// The player: the root moves as a whole (spawn, car exit); the inner object carries the character, its camera
+/// and its weapons.
+PlayerParts BuildPlayer(engine::Scene& scene, const Content& content, const Services& services) {
+  engine::Engine& engine = scene.engine();
+  PlayerParts parts;
+  GameObject& player = scene.CreateObject("Player");
+  player.transform().SetPosition(OnGround(engine, {0, 0, 0}));
+  GameObject& playerInner = scene.CreateObject("PlayerInner", &player);
+  playerInner.SetTag("Player");
+  auto& body = playerInner.AddComponent<engine::CapsuleCollider>();
+  body.isTrigger = true;  // the player's trigger volume: pick-ups, the car, the level-fail volumes
+  body.radius = 0.4f;
+  body.height = MapInfo::kPlayerHeight;
+  body.center = {0, MapInfo::kPlayerHeight / 2, 0};
+  playerInner.AddComponent<fps::FPSPlayer>();
+  auto& movement = playerInner.AddComponent<fps::FPSMovement>();
+  const AreaXZ walk = content.map.WalkArea();
+  movement.bounds = fps::MoveBounds{{walk.minX, walk.minZ}, {walk.maxX, walk.maxZ}};
+  GameObject& playerCam = MakeCamera(scene, "PlayerCamera", &playerInner, {0, 1.7f, 0}, true);
+  playerCam.SetTag("MainCamera");
+  // Close enough that the gun in hand, half a metre from the eye, is not cut by the near plane.
+  playerCam.GetComponent<engine::Camera>()->nearClip = 0.08f;
+  auto& look = playerInner.AddComponent<fps::FPSLook>();
+  look.cameraPivot = &playerCam;
+
+  auto& weapons = playerInner.AddComponent<fps::WeaponSet>();
+  weapons.aimSource = &playerCam;
+  weapons.weaponOrder.resize(fps::WeaponSet::kGrenadeSlot + 1);
+  AddGuns(scene, content, playerCam, weapons);
+  AddGrenade(scene, content.grenade, playerCam, weapons);
   auto& script = playerInner.AddComponent<game::PlayerScript>();
   script.lookIns = &look;
   script.weaponSetIns = &weapons;
-  registry.player = &playerInner;
-  creatures.player = &playerInner;
+  services.registry->player = &playerInner;
+  services.creatures->player = &playerInner;
+  parts.root = &player;
+  parts.inner = &playerInner;
+  parts.camera = &playerCam;
+  parts.weapons = &weapons;
+  parts.script = &script;
+  return parts;
+}
 
-  GameObject& completeCam = MakeCamera(scene, "CompleteCam", nullptr, {0, 60, -90}, false);
-  completeCam.transform().SetEulerAngles({30, 0, 0});
-  GameObject& carCamera = MakeCamera(scene, "CarCamera", nullptr, {0, 4, -8}, false);
-  carCamera.AddComponent<vehicle::CarCamera>();
-  GameObject& secondCamera = MakeCamera(scene, "SecondCamera", nullptr, {0, 40, -60}, false);
-  secondCamera.transform().SetEulerAngles({35, 0, 0});
+/// The cameras besides the player's: the result view, the car's chase camera and the team match's view.
+struct Cameras {
+  GameObject* complete = nullptr;
+  GameObject* car = nullptr;
+  GameObject* second = nullptr;
+};
 
-  // The cars: one slot per car number; the first child of each is its exit point.
+Cameras BuildCameras(engine::Scene& scene) {
+  Cameras cameras;
+  cameras.complete = &MakeCamera(scene, "CompleteCam", nullptr, {0, 60, -90}, false);
+  cameras.complete->transform().SetEulerAngles({30, 0, 0});
+  cameras.car = &MakeCamera(scene, "CarCamera", nullptr, {0, 4, -8}, false);
+  cameras.car->AddComponent<vehicle::CarCamera>();
+  cameras.second = &MakeCamera(scene, "SecondCamera", nullptr, {0, 40, -60}, false);
+  cameras.second->transform().SetEulerAngles({35, 0, 0});
+  return cameras;
+}
+
+/// The cars: one slot per car number, hidden until the match shows the selected one; the first child of each
+/// is its exit point.
+std::vector<engine::Ref<GameObject>> BuildCars(engine::Scene& scene, const Content& content) {
+  engine::Engine& engine = scene.engine();
   GameObject& carsRoot = scene.CreateObject("Cars");
   std::vector<engine::Ref<GameObject>> cars;
-  for (std::size_t i = 0; i < content->cars.size(); ++i) {
-    const CarInfo& info = content->cars[i];
+  for (std::size_t i = 0; i < content.cars.size(); ++i) {
+    const CarInfo& info = content.cars[i];
     GameObject& car = scene.CreateObject("Car" + std::to_string(i), &carsRoot);
     car.SetTag("Car");
     car.transform().SetPosition(OnGround(engine, info.position));
@@ -384,19 +373,44 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
     car.SetActive(false);
     cars.emplace_back(car);
   }
+  return cars;
+}
 
-  auto animals = AnimalTemplates(content);
-  GameObject& modes = scene.CreateObject("Modes");
+/// The three mode roots under "Modes", each with its controller, switched off until the match picks one.
+struct ModeParts {
+  GameObject* careerObj = nullptr;
+  game::LevelManager* career = nullptr;
+  GameObject* freeObj = nullptr;
+  game::FreeModeManager* free = nullptr;
+  GameObject* tdmObj = nullptr;
+  game::TDMMode* tdm = nullptr;
+};
+
+/// Spawn points below `parent`, named prefix + index, dropped onto the ground.
+std::vector<engine::Ref<GameObject>> SpawnPoints(engine::Scene& scene, GameObject& parent, const std::string& prefix,
+                                                 const std::vector<Vec3>& where) {
+  std::vector<engine::Ref<GameObject>> made;
+  for (std::size_t i = 0; i < where.size(); ++i) {
+    GameObject& point = scene.CreateObject(prefix + std::to_string(i), &parent);
+    point.transform().SetPosition(OnGround(scene.engine(), where[i]));
+    made.emplace_back(point);
+  }
+  return made;
+}
+
+void BuildCareer(engine::Scene& scene, GameObject& modes, const Content& content, const HuntWorld& world,
+                 const std::vector<engine::PrefabRef>& animals, ModeParts& parts) {
+  engine::Engine& engine = scene.engine();
   GameObject& careerObj = scene.CreateObject("Levels_CareerModeObj", &modes);
   auto& career = careerObj.AddComponent<game::LevelManager>();
-  career.perKillScore = content->career.perKillScore;
-  career.maxEnemiesinScene = content->career.herdSize;
+  career.perKillScore = content.career.perKillScore;
+  career.maxEnemiesinScene = content.career.herdSize;
   career.enemyAi = animals;
   career.red.name = "target";
   career.red.color = {0.9f, 0.15f, 0.12f, 1};
   career.red.size = 1.3f;
-  for (std::size_t i = 0; i < content->levels.size(); ++i) {
-    const LevelInfo& level = content->levels[i];
+  for (std::size_t i = 0; i < content.levels.size(); ++i) {
+    const LevelInfo& level = content.levels[i];
     career.levelEnemyNumber.push_back(level.targetSpecies);
     career.levelMessage.push_back(level.message);
     career.noOfEnemiesLevelWise.push_back(level.killTarget);
@@ -411,19 +425,25 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   }
   career.levels = world.levelContent;
   careerObj.SetActive(false);
+  parts.careerObj = &careerObj;
+  parts.career = &career;
+}
 
+void BuildFreeMode(engine::Scene& scene, GameObject& modes, const Content& content,
+                   const std::vector<engine::PrefabRef>& animals, ModeParts& parts) {
   GameObject& freeObj = scene.CreateObject("FreeModeObj", &modes);
   auto& free = freeObj.AddComponent<game::FreeModeManager>();
-  free.perKillScore = content->freeMode.perKillScore;
-  free.maxEnemeiesInScene = content->freeMode.herdSize;
-  for (int species : content->freeMode.species) free.enemyAi.push_back(animals[static_cast<std::size_t>(species)]);
-  for (std::size_t i = 0; i < content->freeMode.spawnPoints.size(); ++i) {
-    GameObject& point = scene.CreateObject("Spawn" + std::to_string(i), &freeObj);
-    point.transform().SetPosition(OnGround(engine, content->freeMode.spawnPoints[i]));
-    free.spawnPoints.emplace_back(point);
-  }
+  free.perKillScore = content.freeMode.perKillScore;
+  free.maxEnemeiesInScene = content.freeMode.herdSize;
+  for (int species : content.freeMode.species) free.enemyAi.push_back(animals[static_cast<std::size_t>(species)]);
+  free.spawnPoints = SpawnPoints(scene, freeObj, "Spawn", content.freeMode.spawnPoints);
   freeObj.SetActive(false);
+  parts.freeObj = &freeObj;
+  parts.free = &free;
+}
 
+void BuildTeamMatch(engine::Scene& scene, GameObject& modes, const std::shared_ptr<const Content>& content,
+                    const std::vector<engine::PrefabRef>& animals, GameObject& secondCamera, ModeParts& parts) {
   GameObject& tdmObj = scene.CreateObject("TDMModeObj", &modes);
   auto& tdm = tdmObj.AddComponent<game::TDMMode>();
   const TeamMatchInfo& team = content->teamMatch;
@@ -433,131 +453,204 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   tdm.noOfFriendsToSpawn = team.friendCount;
   tdm.noOfEnemiesToSpawn = team.animalCount;
   for (int species : team.animalSpecies) tdm.enemyAi.push_back(animals[static_cast<std::size_t>(species)]);
-  auto points = [&](const std::string& prefix, const std::vector<Vec3>& where) {
-    std::vector<engine::Ref<GameObject>> made;
-    for (std::size_t i = 0; i < where.size(); ++i) {
-      GameObject& point = scene.CreateObject(prefix + std::to_string(i), &tdmObj);
-      point.transform().SetPosition(OnGround(engine, where[i]));
-      made.emplace_back(point);
-    }
-    return made;
-  };
-  tdm.friendsAiSpawnPoint = points("FriendSpawn", team.friendSpawnPoints);
-  tdm.enemyAiSpawnPoint = points("AnimalSpawn", team.animalSpawnPoints);
-  tdm.playerSpawnPoint = points("PlayerSpawn", team.playerSpawnPoints);
-  tdm.playerPosition = points("PlayerStart", {team.playerStart}).front();
+  tdm.friendsAiSpawnPoint = SpawnPoints(scene, tdmObj, "FriendSpawn", team.friendSpawnPoints);
+  tdm.enemyAiSpawnPoint = SpawnPoints(scene, tdmObj, "AnimalSpawn", team.animalSpawnPoints);
+  tdm.playerSpawnPoint = SpawnPoints(scene, tdmObj, "PlayerSpawn", team.playerSpawnPoints);
+  tdm.playerPosition = SpawnPoints(scene, tdmObj, "PlayerStart", {team.playerStart}).front();
   tdm.secondCamera = &secondCamera;
   tdmObj.SetActive(false);
+  parts.tdmObj = &tdmObj;
+  parts.tdm = &tdm;
+}
 
-  // The match controller, created before the HUD so the buttons can bind to it; its Awake runs once the
-  // whole scene is built.
-  GameObject& gmObject = scene.CreateObject("GameManager");
-  auto& gm = gmObject.AddComponent<GameManager>();
+ModeParts BuildModes(engine::Scene& scene, const std::shared_ptr<const Content>& content, const HuntWorld& world,
+                     const Cameras& cameras) {
+  const auto animals = AnimalTemplates(content);
+  GameObject& modes = scene.CreateObject("Modes");
+  ModeParts parts;
+  BuildCareer(scene, modes, *content, world, animals, parts);
+  BuildFreeMode(scene, modes, *content, animals, parts);
+  BuildTeamMatch(scene, modes, content, animals, *cameras.second, parts);
+  return parts;
+}
 
-  // The HUD.
-  GameObject& canvas = MakeCanvas(scene, "Canvas");
-  GameObject& hud = MakeRect(canvas, "HUD", {kStretch, {}, {}});
-  GameObject& pauseBtn =
-      MakeButton(hud, "PauseBtn", {kTopRight, {-60, -60}, {90, 90}}, "II", gm, "PauseBtnFunc").gameObject();
-  GameObject& healthBack = MakeImage(hud, "HealthBarBack", {kTopLeft, {190, -40}, {320, 30}}, colors::kDim);
-  GameObject& healthBar = MakeImage(healthBack, "HealthBar", {kStretch, {}, {}}, {0.2f, 0.85f, 0.3f, 1});
-  auto& healthFill = *healthBar.GetComponent<engine::Image>();
-  healthFill.type = engine::Image::Type::Filled;
-  auto& coinsText = MakeLabel(hud, "CoinsText", {kTopRight, {-250, -60}, {220, 50}}, "0", 32);
-  GameObject& controls = MakeRect(hud, "Controls", {kStretch, {}, {}});
+/// The HUD and the panels that sit over play: the controls, the mode counters, the car controls, the fade and
+/// the briefing.
+struct HudParts {
+  GameObject* hud = nullptr;
+  GameObject* pauseBtn = nullptr;
+  engine::Image* healthFill = nullptr;
+  engine::Text* coinsText = nullptr;
+  GameObject* controls = nullptr;
+  GameObject* grenadeBtn = nullptr;
+  engine::Text* grenadeCount = nullptr;
+  GameObject* flashLightBtn = nullptr;
+  minimap::Minimap* minimap = nullptr;
+  GameObject* careerHud = nullptr;
+  engine::Text* levelNoText = nullptr;
+  engine::Text* careerKilled = nullptr;
+  GameObject* freeHud = nullptr;
+  engine::Text* freeKilled = nullptr;
+  GameObject* tdmHud = nullptr;
+  engine::Text* playerScore = nullptr;
+  engine::Text* enemyScore = nullptr;
+  GameObject* revivePanel = nullptr;
+  GameObject* carControls = nullptr;
+  GameObject* sitInButton = nullptr;
+  GameObject* fadeoutPanel = nullptr;
+  GameObject* messagePanel = nullptr;
+  engine::Text* messageText = nullptr;
+};
+
+/// The player's controls: fire, reload, grenade with its count, and the flashlight (shown for a gun with one).
+void BuildControls(HudParts& parts, fps::WeaponSet& weapons) {
+  GameObject& controls = MakeRect(*parts.hud, "Controls", {kStretch, {}, {}});
   auto& fireBtn = MakeButton(controls, "FireBtn", {kBottomRight, {-140, 150}, {150, 150}}, "Fire", weapons, "Fire");
   fireBtn.GetComponent<engine::Image>()->sprite = "round button";  // the thumb's big round trigger
   MakeButton(controls, "ReloadBtn", {kBottomRight, {-300, 90}, {110, 80}}, "Reload", weapons, "Reload");
   auto& grenadeBtn =
       MakeButton(controls, "GrenadeBtn", {kBottomRight, {-300, 200}, {110, 90}}, "Grenade", weapons, "ThrowGrenade");
-  auto& grenadeCount = MakeLabel(grenadeBtn.gameObject(), "CountText", {{1, 1}, {-14, -14}, {40, 30}}, "0", 22);
+  parts.grenadeCount = &MakeLabel(grenadeBtn.gameObject(), "CountText", {{1, 1}, {-14, -14}, {40, 30}}, "0", 22);
   auto& flashBtn = MakeButton(controls, "FlashLightBtn", {kBottomRight, {-140, 320}, {110, 80}}, "Light", weapons,
                               "ToggleFlashlight");
   flashBtn.gameObject().SetActive(false);
-  auto& minimap = *BuildMinimapHud(hud, playerInner, 80).map;
+  parts.controls = &controls;
+  parts.grenadeBtn = &grenadeBtn.gameObject();
+  parts.flashLightBtn = &flashBtn.gameObject();
+}
 
-  GameObject& careerHud = MakeRect(hud, "CareerHud", {kStretch, {}, {}}, false);
-  auto& levelNoText = MakeLabel(careerHud, "LevelNoText", {kTop, {0, -40}, {360, 44}}, "Level No :", 30);
-  auto& careerKilled = MakeLabel(careerHud, "KilledNoText", {kTop, {0, -88}, {360, 44}}, "0/0", 30);
+/// Each mode's counters, shown by the match for its own mode; the team match's revive countdown.
+void BuildModeHuds(GameObject& canvas, HudParts& parts, const ModeParts& modes) {
+  GameObject& hud = *parts.hud;
+  parts.careerHud = &MakeRect(hud, "CareerHud", {kStretch, {}, {}}, false);
+  parts.levelNoText = &MakeLabel(*parts.careerHud, "LevelNoText", {kTop, {0, -40}, {360, 44}}, "Level No :", 30);
+  parts.careerKilled = &MakeLabel(*parts.careerHud, "KilledNoText", {kTop, {0, -88}, {360, 44}}, "0/0", 30);
 
-  GameObject& freeHud = MakeRect(hud, "FreeHud", {kStretch, {}, {}}, false);
-  free.timerText = &MakeLabel(freeHud, "TimerText", {kTop, {0, -40}, {360, 44}}, "00:00", 30);
-  auto& freeKilled = MakeLabel(freeHud, "KilledNoText", {kTop, {0, -88}, {360, 44}}, "0", 30);
+  parts.freeHud = &MakeRect(hud, "FreeHud", {kStretch, {}, {}}, false);
+  modes.free->timerText = &MakeLabel(*parts.freeHud, "TimerText", {kTop, {0, -40}, {360, 44}}, "00:00", 30);
+  parts.freeKilled = &MakeLabel(*parts.freeHud, "KilledNoText", {kTop, {0, -88}, {360, 44}}, "0", 30);
 
-  GameObject& tdmHud = MakeRect(hud, "TdmHud", {kStretch, {}, {}}, false);
-  auto& playerScore = MakeLabel(tdmHud, "PlayerScoreText", {kTop, {-130, -40}, {220, 44}}, "0", 34);
-  auto& enemyScore = MakeLabel(tdmHud, "EnemyScoreText", {kTop, {130, -40}, {220, 44}}, "0", 34);
+  parts.tdmHud = &MakeRect(hud, "TdmHud", {kStretch, {}, {}}, false);
+  parts.playerScore = &MakeLabel(*parts.tdmHud, "PlayerScoreText", {kTop, {-130, -40}, {220, 44}}, "0", 34);
+  parts.enemyScore = &MakeLabel(*parts.tdmHud, "EnemyScoreText", {kTop, {130, -40}, {220, 44}}, "0", 34);
   GameObject& revivePanel = MakeImage(canvas, "RevivePanel", {kCenter, {0, 120}, {420, 160}}, colors::kPanel, false);
   revivePanel.GetComponent<engine::Image>()->sprite = "panel";
   MakeLabel(revivePanel, "Title", {kTop, {0, -35}, {400, 44}}, "Back in", 30);
-  tdm.revivePanel = &revivePanel;
-  tdm.reviveTimerText = &MakeLabel(revivePanel, "TimerText", {kCenter, {0, -20}, {200, 70}}, "5", 56);
+  modes.tdm->revivePanel = &revivePanel;
+  modes.tdm->reviveTimerText = &MakeLabel(revivePanel, "TimerText", {kCenter, {0, -20}, {200, 70}}, "5", 56);
+  parts.revivePanel = &revivePanel;
+}
 
-  GameObject& carControls = MakeRect(hud, "CarControls", {kStretch, {}, {}}, false);
-  MakeButton(carControls, "ExitCarBtn", {kBottomRight, {-140, 150}, {150, 110}}, "Get Out", gm, "OutInCar");
-  GameObject& sitInButton =
-      MakeButton(hud, "SitInButton", {kBottomRight, {-140, 460}, {120, 120}}, "Drive", gm, "SitInCar").gameObject();
-  sitInButton.SetActive(false);
-  GameObject& fadeoutPanel = MakeImage(canvas, "FadeoutPanel", {kStretch, {}, {}}, colors::kDim, false);
-  fadeoutPanel.AddComponent<game::ScreenFade>();
+HudParts BuildHud(GameObject& canvas, GameManager& gm, const PlayerParts& player, const ModeParts& modes) {
+  HudParts parts;
+  GameObject& hud = MakeRect(canvas, "HUD", {kStretch, {}, {}});
+  parts.hud = &hud;
+  parts.pauseBtn =
+      &MakeButton(hud, "PauseBtn", {kTopRight, {-60, -60}, {90, 90}}, "II", gm, "PauseBtnFunc").gameObject();
+  GameObject& healthBack = MakeImage(hud, "HealthBarBack", {kTopLeft, {190, -40}, {320, 30}}, colors::kDim);
+  GameObject& healthBar = MakeImage(healthBack, "HealthBar", {kStretch, {}, {}}, {0.2f, 0.85f, 0.3f, 1});
+  parts.healthFill = healthBar.GetComponent<engine::Image>();
+  parts.healthFill->type = engine::Image::Type::Filled;
+  parts.coinsText = &MakeLabel(hud, "CoinsText", {kTopRight, {-250, -60}, {220, 50}}, "0", 32);
+  BuildControls(parts, *player.weapons);
+  parts.minimap = BuildMinimapHud(hud, *player.inner, 80).map;
+  BuildModeHuds(canvas, parts, modes);
+
+  parts.carControls = &MakeRect(hud, "CarControls", {kStretch, {}, {}}, false);
+  MakeButton(*parts.carControls, "ExitCarBtn", {kBottomRight, {-140, 150}, {150, 110}}, "Get Out", gm, "OutInCar");
+  parts.sitInButton =
+      &MakeButton(hud, "SitInButton", {kBottomRight, {-140, 460}, {120, 120}}, "Drive", gm, "SitInCar").gameObject();
+  parts.sitInButton->SetActive(false);
+  parts.fadeoutPanel = &MakeImage(canvas, "FadeoutPanel", {kStretch, {}, {}}, colors::kDim, false);
+  parts.fadeoutPanel->AddComponent<game::ScreenFade>();
 
   // The mission briefing, shown in career and team matches until OK.
-  GameObject& messagePanel = MakeImage(canvas, "MessagePanel", {kCenter, {0, 0}, {760, 380}}, colors::kPanel, false);
-  messagePanel.GetComponent<engine::Image>()->sprite = "panel";
-  auto& messageText = MakeLabel(messagePanel, "MessageText", {kCenter, {0, 50}, {680, 200}}, "", 30);
-  MakeButton(messagePanel, "OKBtn", {kCenter, {0, -120}, {240, 70}}, "OK", gm, "OK");
+  parts.messagePanel = &MakeImage(canvas, "MessagePanel", {kCenter, {0, 0}, {760, 380}}, colors::kPanel, false);
+  parts.messagePanel->GetComponent<engine::Image>()->sprite = "panel";
+  parts.messageText = &MakeLabel(*parts.messagePanel, "MessageText", {kCenter, {0, 50}, {680, 200}}, "", 30);
+  MakeButton(*parts.messagePanel, "OKBtn", {kCenter, {0, -120}, {240, 70}}, "OK", gm, "OK");
+  return parts;
+}
 
-  GameObject& pausePanel = MakeResultPanel(canvas, "PausePanel", "Paused");
-  MakeButton(*pausePanel.FindChild("Card"), "ResumeBtn", {kCenter, {0, 40}, {300, 70}}, "Resume", gm, "ResumeBtnFunc");
-  AddLeaveButtons(pausePanel, gm, -90);
+/// The pause menu and the panels that end a match, with the labels the match controller fills in.
+struct ResultPanels {
+  GameObject* pause = nullptr;
+  GameObject* complete = nullptr;
+  engine::Text* headShotText = nullptr;
+  engine::Text* totalKill = nullptr;
+  GameObject* fail = nullptr;
+  GameObject* timeUp = nullptr;
+  engine::Text* timeUpHeadShots = nullptr;
+  engine::Text* timeUpKills = nullptr;
+  engine::Text* timeUpEarnings = nullptr;
+  GameObject* die = nullptr;
+  GameObject* winLoss = nullptr;
+  GameObject* youWin = nullptr;
+  GameObject* youLose = nullptr;
+  engine::Text* winLossPlayer = nullptr;
+  engine::Text* winLossEnemy = nullptr;
+  engine::Text* winLossCoins = nullptr;
+};
 
-  GameObject& completePanel = MakeResultPanel(canvas, "CompletePanel", "Level Complete");
-  GameObject& completeCard = *completePanel.FindChild("Card");
-  auto& headShotText = MakeLabel(completeCard, "HeadShotText", {kCenter, {120, 70}, {200, 44}}, "0");
+ResultPanels BuildResultPanels(GameObject& canvas, GameManager& gm) {
+  ResultPanels panels;
+  panels.pause = &MakeResultPanel(canvas, "PausePanel", "Paused");
+  MakeButton(*panels.pause->FindChild("Card"), "ResumeBtn", {kCenter, {0, 40}, {300, 70}}, "Resume", gm,
+             "ResumeBtnFunc");
+  AddLeaveButtons(*panels.pause, gm, -90);
+
+  panels.complete = &MakeResultPanel(canvas, "CompletePanel", "Level Complete");
+  GameObject& completeCard = *panels.complete->FindChild("Card");
+  panels.headShotText = &MakeLabel(completeCard, "HeadShotText", {kCenter, {120, 70}, {200, 44}}, "0");
   MakeLabel(completeCard, "HeadShotCaption", {kCenter, {-120, 70}, {260, 44}}, "Head shots");
-  auto& totalKill = MakeLabel(completeCard, "TotalKillText", {kCenter, {120, 20}, {200, 44}}, "0");
+  panels.totalKill = &MakeLabel(completeCard, "TotalKillText", {kCenter, {120, 20}, {200, 44}}, "0");
   MakeLabel(completeCard, "TotalKillCaption", {kCenter, {-120, 20}, {260, 44}}, "Kills");
   MakeButton(completeCard, "NextBtn", {kCenter, {0, -70}, {300, 70}}, "Next", gm, "NextBtnFunc");
   MakeButton(completeCard, "MainMenuBtn", {kCenter, {-170, -160}, {260, 60}}, "Main Menu", gm, "MainMenuBtnFunc");
   MakeButton(completeCard, "RateBtn", {kCenter, {170, -160}, {260, 60}}, "Rate Us", gm, "RateUs");
 
-  GameObject& failPanel = MakeResultPanel(canvas, "FailPanel", "Level Failed");
-  AddLeaveButtons(failPanel, gm, -90);
+  panels.fail = &MakeResultPanel(canvas, "FailPanel", "Level Failed");
+  AddLeaveButtons(*panels.fail, gm, -90);
 
-  GameObject& timeUpPanel = MakeResultPanel(canvas, "TimeUpPanel", "Time Up");
-  GameObject& timeUpCard = *timeUpPanel.FindChild("Card");
+  panels.timeUp = &MakeResultPanel(canvas, "TimeUpPanel", "Time Up");
+  GameObject& timeUpCard = *panels.timeUp->FindChild("Card");
   MakeLabel(timeUpCard, "HeadShotCaption", {kCenter, {-120, 80}, {260, 44}}, "Head shots");
-  auto& timeUpHeadShots = MakeLabel(timeUpCard, "HeadShotText", {kCenter, {120, 80}, {200, 44}}, "0");
+  panels.timeUpHeadShots = &MakeLabel(timeUpCard, "HeadShotText", {kCenter, {120, 80}, {200, 44}}, "0");
   MakeLabel(timeUpCard, "TotalKilledCaption", {kCenter, {-120, 30}, {260, 44}}, "Kills");
-  auto& timeUpKills = MakeLabel(timeUpCard, "TotalKilledText", {kCenter, {120, 30}, {200, 44}}, "0");
+  panels.timeUpKills = &MakeLabel(timeUpCard, "TotalKilledText", {kCenter, {120, 30}, {200, 44}}, "0");
   MakeLabel(timeUpCard, "TotalEarningsCaption", {kCenter, {-120, -20}, {260, 44}}, "Coins");
-  auto& timeUpEarnings = MakeLabel(timeUpCard, "TotalEarningsText", {kCenter, {120, -20}, {200, 44}}, "0");
-  AddLeaveButtons(timeUpPanel, gm, -130);
+  panels.timeUpEarnings = &MakeLabel(timeUpCard, "TotalEarningsText", {kCenter, {120, -20}, {200, 44}}, "0");
+  AddLeaveButtons(*panels.timeUp, gm, -130);
 
-  GameObject& diePanel = MakeResultPanel(canvas, "PlayerDiePanel", "You Died");
-  AddLeaveButtons(diePanel, gm, -90);
+  panels.die = &MakeResultPanel(canvas, "PlayerDiePanel", "You Died");
+  AddLeaveButtons(*panels.die, gm, -90);
 
-  GameObject& winLossPanel = MakeResultPanel(canvas, "WinLossPanel", "");
-  GameObject& winLossCard = *winLossPanel.FindChild("Card");
-  MakeLabel(winLossCard, "YouWin", {kTop, {0, -50}, {640, 70}}, "You Win", 44).gameObject().SetActive(false);
-  MakeLabel(winLossCard, "YouLose", {kTop, {0, -50}, {640, 70}}, "You Lose", 44).gameObject().SetActive(false);
-  auto& wlPlayer = MakeLabel(winLossCard, "PlayerScoreText", {kCenter, {-120, 40}, {200, 60}}, "0", 40);
-  auto& wlEnemy = MakeLabel(winLossCard, "EnemyScoreText", {kCenter, {120, 40}, {200, 60}}, "0", 40);
-  auto& wlCoins = MakeLabel(winLossCard, "CoinsText", {kCenter, {0, -30}, {300, 44}}, "0");
-  AddLeaveButtons(winLossPanel, gm, -130);
+  panels.winLoss = &MakeResultPanel(canvas, "WinLossPanel", "");
+  GameObject& winLossCard = *panels.winLoss->FindChild("Card");
+  panels.youWin = &MakeLabel(winLossCard, "YouWin", {kTop, {0, -50}, {640, 70}}, "You Win", 44).gameObject();
+  panels.youWin->SetActive(false);
+  panels.youLose = &MakeLabel(winLossCard, "YouLose", {kTop, {0, -50}, {640, 70}}, "You Lose", 44).gameObject();
+  panels.youLose->SetActive(false);
+  panels.winLossPlayer = &MakeLabel(winLossCard, "PlayerScoreText", {kCenter, {-120, 40}, {200, 60}}, "0", 40);
+  panels.winLossEnemy = &MakeLabel(winLossCard, "EnemyScoreText", {kCenter, {120, 40}, {200, 60}}, "0", 40);
+  panels.winLossCoins = &MakeLabel(winLossCard, "CoinsText", {kCenter, {0, -30}, {300, 44}}, "0");
+  AddLeaveButtons(*panels.winLoss, gm, -130);
+  return panels;
+}
 
-  // The aiming mark: on foot and in play only.
-  GameObject& crosshairObject = MakeRect(hud, "Crosshair", {kStretch, {}, {}});
+/// The aiming mark: on foot and in play only, so hidden by every panel over play.
+void BuildCrosshair(const HudParts& hud, const ResultPanels& panels) {
+  GameObject& crosshairObject = MakeRect(*hud.hud, "Crosshair", {kStretch, {}, {}});
   auto& crosshair = crosshairObject.AddComponent<fps::Crosshair>();
   crosshair.mark = &MakeCrosshairMark(crosshairObject);
-  crosshair.onlyWith = &controls;
-  for (GameObject* panel :
-       {&pausePanel, &messagePanel, &completePanel, &failPanel, &timeUpPanel, &diePanel, &winLossPanel, &revivePanel})
+  crosshair.onlyWith = hud.controls;
+  for (GameObject* panel : {panels.pause, hud.messagePanel, panels.complete, panels.fail, panels.timeUp, panels.die,
+                            panels.winLoss, hud.revivePanel})
     crosshair.hiddenBy.emplace_back(*panel);
+}
 
-  BuildCombatHud(hud, playerInner, playerCam, weapons);
-
-  // Every button clicks, through one source on the canvas that keeps playing in the pause menu.
+/// Every button clicks, through one source on the canvas that keeps playing in the pause menu.
+void AddButtonClicks(GameObject& canvas) {
   auto& clickSource = canvas.AddComponent<engine::AudioSource>();
   clickSource.clip = "Click";
   clickSource.playOnAwake = false;
@@ -569,65 +662,100 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
     button->AddListener([click = engine::Ref<engine::AudioSource>(&clickSource)] {
       if (engine::AudioSource* source = click.Get(); source && source->IsActiveAndEnabled()) source->Play();
     });
+}
 
-  gm.modes = {&career, &free, &tdm};
+/// The match controller's scene fields, and the player script's controls.
+void WireMatchController(GameManager& gm, const PlayerParts& player, const Cameras& cameras,
+                         const std::vector<engine::Ref<GameObject>>& cars, const ModeParts& modes, const HudParts& hud,
+                         const ResultPanels& panels, const Services& services) {
+  gm.coinsText = hud.coinsText;
+  gm.player = player.root;
+  gm.playerInner = player.inner;
+  gm.control = hud.controls;
+  gm.playerHealthBar = hud.healthFill;
+  gm.pauseBtn = hud.pauseBtn;
+  gm.pausePanel = panels.pause;
+  gm.messagePanel = hud.messagePanel;
+  gm.messageText = hud.messageText;
+  gm.completeCam = cameras.complete;
+  gm.playerDiePanel = panels.die;
+
+  // Career.
+  gm.Levels_CareerModeObj = modes.careerObj;
+  gm.careerModeUiStuff = {hud.careerHud, hud.messagePanel};
+  gm.levelNoText = hud.levelNoText;
+  gm.careerMode_killedNoText = hud.careerKilled;
+  gm.careerMode_completePanel = panels.complete;
+  gm.headShotText = panels.headShotText;
+  gm.levelCompletedTotalKill = panels.totalKill;
+  gm.careerMode_failPanel = panels.fail;
+  // Free mode.
+  gm.freeModeObj = modes.freeObj;
+  gm.freeModeUiStuff = {hud.freeHud};
+  gm.freeMode_killedNoText = hud.freeKilled;
+  gm.timeUpPanel = panels.timeUp;
+  gm.timeUpPanelheadShotText = panels.timeUpHeadShots;
+  gm.timeUpTotalKilledText = panels.timeUpKills;
+  gm.timeUpTotalEarningsText = panels.timeUpEarnings;
+  // Team match.
+  gm.tdmModeObj = modes.tdmObj;
+  gm.tdmModeUIStuff = {hud.tdmHud, hud.messagePanel};
+  gm.playerScoreText = hud.playerScore;
+  gm.enemyScoreText = hud.enemyScore;
+  gm.win_LossPanel = panels.winLoss;
+  gm.youWin = panels.youWin;
+  gm.youLose = panels.youLose;
+  gm.win_LossPanel_PlayerScoreText = panels.winLossPlayer;
+  gm.win_LossPanel_EnemyScoreText = panels.winLossEnemy;
+  gm.win_LossPanel_CoinsText = panels.winLossCoins;
+
+  // Cars.
+  gm.cars = cars;
+  gm.playerPosition = player.root;  // until the selected car is shown
+  gm.sitInButton = hud.sitInButton;
+  gm.carCamera = cameras.car;
+  gm.carControls = hud.carControls;
+  gm.fadeoutPanel = hud.fadeoutPanel;
+
+  gm.scoreText3d = MakePopupTemplate();
+  gm.playerCam = player.camera;
+  gm.weapons = player.weapons;
+  gm.map = hud.minimap;
+  gm.registry = services.registry;
+  player.script->grenadeBtn = hud.grenadeBtn;
+  player.script->flashLightBtn = hud.flashLightBtn;
+  player.script->noOfGrenadesText = hud.grenadeCount;
+}
+
+}  // namespace
+
+void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& content) {
+  engine::Engine& engine = scene.engine();
+  const Sky sky = BuildSky(scene);
+  const HuntWorld world = BuildHuntWorld(scene, *content);
+  BuildSound(scene, *content);
+  const Services services = BuildServices(scene, content->map);
+  const PlayerParts player = BuildPlayer(scene, *content, services);
+  const Cameras cameras = BuildCameras(scene);
+  const std::vector<engine::Ref<GameObject>> cars = BuildCars(scene, *content);
+  const ModeParts modes = BuildModes(scene, content, world, cameras);
+
+  // The match controller, created before the HUD so the buttons can bind to it; its Awake runs once the
+  // whole scene is built.
+  auto& gm = scene.CreateObject("GameManager").AddComponent<GameManager>();
+  GameObject& canvas = MakeCanvas(scene, "Canvas");
+  const HudParts hud = BuildHud(canvas, gm, player, modes);
+  const ResultPanels panels = BuildResultPanels(canvas, gm);
+  BuildCrosshair(hud, panels);
+  BuildCombatHud(*hud.hud, *player.inner, *player.camera, *player.weapons);
+  AddButtonClicks(canvas);
+
+  gm.modes = {modes.career, modes.free, modes.tdm};
   gm.liveMode = SelectedMode(engine, gm.modes);
   gm.levelCount = static_cast<int>(content->levels.size());
   if (NightLevel(engine, *content))
-    ApplyNightLook(sunLight, settings, {&playerCam, &completeCam, &carCamera, &secondCamera});
-
-  // The match controller's scene fields.
-  gm.coinsText = &coinsText;
-  gm.player = &player;
-  gm.playerInner = &playerInner;
-  gm.control = &controls;
-  gm.playerHealthBar = &healthFill;
-  gm.pauseBtn = &pauseBtn;
-  gm.pausePanel = &pausePanel;
-  gm.messagePanel = &messagePanel;
-  gm.messageText = &messageText;
-  gm.Levels_CareerModeObj = &careerObj;
-  gm.careerModeUiStuff = {&careerHud, &messagePanel};
-  gm.levelNoText = &levelNoText;
-  gm.careerMode_killedNoText = &careerKilled;
-  gm.careerMode_completePanel = &completePanel;
-  gm.headShotText = &headShotText;
-  gm.levelCompletedTotalKill = &totalKill;
-  gm.careerMode_failPanel = &failPanel;
-  gm.freeModeObj = &freeObj;
-  gm.freeModeUiStuff = {&freeHud};
-  gm.freeMode_killedNoText = &freeKilled;
-  gm.timeUpPanel = &timeUpPanel;
-  gm.timeUpPanelheadShotText = &timeUpHeadShots;
-  gm.timeUpTotalKilledText = &timeUpKills;
-  gm.timeUpTotalEarningsText = &timeUpEarnings;
-  gm.completeCam = &completeCam;
-  gm.playerDiePanel = &diePanel;
-  gm.tdmModeObj = &tdmObj;
-  gm.tdmModeUIStuff = {&tdmHud, &messagePanel};
-  gm.playerScoreText = &playerScore;
-  gm.enemyScoreText = &enemyScore;
-  gm.win_LossPanel = &winLossPanel;
-  gm.youWin = winLossCard.FindChild("YouWin");
-  gm.youLose = winLossCard.FindChild("YouLose");
-  gm.win_LossPanel_PlayerScoreText = &wlPlayer;
-  gm.win_LossPanel_EnemyScoreText = &wlEnemy;
-  gm.win_LossPanel_CoinsText = &wlCoins;
-  gm.cars = cars;
-  gm.playerPosition = &player;  // until the selected car is shown
-  gm.sitInButton = &sitInButton;
-  gm.carCamera = &carCamera;
-  gm.carControls = &carControls;
-  gm.fadeoutPanel = &fadeoutPanel;
-  gm.scoreText3d = MakePopupTemplate();
-  gm.playerCam = &playerCam;
-  gm.weapons = &weapons;
-  gm.map = &minimap;
-  gm.registry = &registry;
-  script.grenadeBtn = &grenadeBtn.gameObject();
-  script.flashLightBtn = &flashBtn.gameObject();
-  script.noOfGrenadesText = &grenadeCount;
-
+    ApplyNightLook(*sky.sun, *sky.settings, {player.camera, cameras.complete, cameras.car, cameras.second});
+  WireMatchController(gm, player, cameras, cars, modes, hud, panels, services);
   AddDebugMarkers(scene);
 }
 

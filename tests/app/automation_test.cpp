@@ -8,13 +8,14 @@
 
 #include <unistd.h>
 
-#include "app/JsonReader.h"
 #include "app/headless/Automation.h"
+#include "support/FaultVfs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "platform/json/Json.h"
 
 using namespace engine;
 using headless::Automation;
@@ -120,10 +121,10 @@ class AutomationTest : public ::testing::Test {
     if (!found) throw std::runtime_error("the test scene is not loaded");
     return *found;
   }
-  testjson::Value ParseOut() {
-    testjson::Value value;
+  platform::JsonValue ParseOut() {
+    platform::JsonValue value;
     std::string error;
-    EXPECT_TRUE(testjson::Parse(out.str(), value, error)) << error << "\n" << out.str();
+    EXPECT_TRUE(platform::ParseJson(out.str(), value, error)) << error << "\n" << out.str();
     out.str("");
     return value;
   }
@@ -163,6 +164,20 @@ TEST_F(AutomationTest, EveryBadLineIsListed) {
   EXPECT_EQ(out.str(), "");
 }
 
+TEST_F(AutomationTest, AScriptOverTheSizeLimitIsRefusedUnread) {
+  constexpr std::size_t kMax = Automation::kMaxScriptBytes;
+  std::string atLimit = "store set int Coins 5\n#";
+  atLimit.resize(kMax, 'x');  // the rest is one long comment
+  EXPECT_TRUE(Run(atLimit).ok());
+  EXPECT_EQ(engine.store().GetInt("Coins"), 5);
+
+  RunResult result = Run("store set int Coins 6\n#" + std::string(kMax, 'x'));
+  EXPECT_EQ(result.exitCode, headless::kExitError);
+  EXPECT_EQ(result.message, "t.hunt: " + std::to_string(kMax + 23) + " bytes, more than the " + std::to_string(kMax) +
+                                " a script may hold");
+  EXPECT_EQ(engine.store().GetInt("Coins"), 5);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Run-time errors
 // ---------------------------------------------------------------------------------------------------
@@ -180,6 +195,7 @@ TEST_F(AutomationTest, RunTimeErrorsStopTheScriptAndFreezeTheStore) {
       {"call Canvas/Panel/InnerBtn Image Poke", "Image has no operation 'Poke'"},
       {"text print Logic", "object 'Logic' has no Text component on it or below it"},
       {"fill print Canvas/Title", "object 'Canvas/Title' has no Image component"},
+      {std::string("store set int Gun\0x 5", 21), "the key has a NUL byte at 3"},
   };
   for (const auto& [line, problem] : cases) {
     Engine fresh;
@@ -194,7 +210,10 @@ TEST_F(AutomationTest, RunTimeErrorsStopTheScriptAndFreezeTheStore) {
     fresh.store().SetInt("Late", 3);
     EXPECT_FALSE(fresh.store().HasKey("Late")) << line << ": the store must be frozen after an error";
     EXPECT_TRUE(fresh.log().Contains("Automation stopped: ")) << line;
-    EXPECT_EQ(fresh.FindObjectOfType<Probe>()->pokes, 0) << line;
+    // A store command fails before the first scene starts; the others fail inside it.
+    if (const Probe* probe = fresh.FindObjectOfType<Probe>()) {
+      EXPECT_EQ(probe->pokes, 0) << line;
+    }
   }
 }
 
@@ -388,46 +407,46 @@ TEST_F(AutomationTest, EchoShowsEachCommandBeforeItRuns) {
   EXPECT_EQ(echo.str(), "> print a   # note\n> print b\n");
 }
 
-const testjson::Value* Child(const testjson::Value& object, const std::string& name) {
-  if (const testjson::Value* children = object.Get("children"))
-    for (const testjson::Value& child : children->items)
-      if (child.Get("name")->string == name) return &child;
+const platform::JsonValue* Child(const platform::JsonValue& object, const std::string& name) {
+  if (const platform::JsonValue* children = object.Find("children"))
+    for (const platform::JsonValue& child : children->AsArray())
+      if (child.Find("name")->AsString() == name) return &child;
   return nullptr;
 }
 
 TEST_F(AutomationTest, SceneDumpIsJsonWithTheTreeLabelsAndFills) {
   ASSERT_TRUE(Run("frames 1\ndump scene").ok());
-  testjson::Value dump = ParseOut();
-  EXPECT_EQ(dump.Get("scene")->string, "Test");
-  EXPECT_EQ(dump.Get("frame")->number, 1);
-  const auto& roots = dump.Get("objects")->items;
+  platform::JsonValue dump = ParseOut();
+  EXPECT_EQ(dump.Find("scene")->AsString(), "Test");
+  EXPECT_EQ(dump.Find("frame")->AsNumber(), 1);
+  const auto& roots = dump.Find("objects")->AsArray();
   ASSERT_EQ(roots.size(), 2u);
-  EXPECT_EQ(roots[0].Get("name")->string, "Logic");
-  EXPECT_EQ(roots[0].Get("components")->items[0].string, "Probe");
-  const testjson::Value& canvas = roots[1];
-  EXPECT_EQ(canvas.Get("tag")->string, "Untagged");
+  EXPECT_EQ(roots[0].Find("name")->AsString(), "Logic");
+  EXPECT_EQ(roots[0].Find("components")->AsArray()[0].AsString(), "Probe");
+  const platform::JsonValue& canvas = roots[1];
+  EXPECT_EQ(canvas.Find("tag")->AsString(), "Untagged");
 
-  const testjson::Value* title = Child(canvas, "Title");
+  const platform::JsonValue* title = Child(canvas, "Title");
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->Get("text")->string, kTitle) << "quotes, backslashes, newlines and UTF-8 must survive";
-  EXPECT_EQ(title->Get("path")->string, "Canvas/Title");
+  EXPECT_EQ(title->Find("text")->AsString(), kTitle) << "quotes, backslashes, newlines and UTF-8 must survive";
+  EXPECT_EQ(title->Find("path")->AsString(), "Canvas/Title");
 
-  const testjson::Value* play = Child(canvas, "PlayBtn");
+  const platform::JsonValue* play = Child(canvas, "PlayBtn");
   ASSERT_NE(play, nullptr);
   std::vector<std::string> components;
-  for (const auto& c : play->Get("components")->items) components.push_back(c.string);
+  for (const auto& c : play->Find("components")->AsArray()) components.push_back(c.AsString());
   EXPECT_EQ(components, (std::vector<std::string>{"RectTransform", "Image", "Button"}));
-  EXPECT_TRUE(play->Get("interactable")->boolean);
-  EXPECT_EQ(Child(*play, "Label")->Get("text")->string, "PLAY");
+  EXPECT_TRUE(play->Find("interactable")->AsBool());
+  EXPECT_EQ(Child(*play, "Label")->Find("text")->AsString(), "PLAY");
 
-  EXPECT_EQ(Child(canvas, "Bar")->Get("fill")->number, 0.25);
-  EXPECT_FALSE(Child(canvas, "LockedBtn")->Get("interactable")->boolean);
-  const testjson::Value* panel = Child(canvas, "Panel");
-  EXPECT_FALSE(panel->Get("activeSelf")->boolean);
-  const testjson::Value* inner = Child(*panel, "InnerBtn");
-  EXPECT_TRUE(inner->Get("activeSelf")->boolean);
-  EXPECT_FALSE(inner->Get("activeInHierarchy")->boolean);
-  EXPECT_TRUE(dump.Get("surviving")->items.empty());
+  EXPECT_EQ(Child(canvas, "Bar")->Find("fill")->AsNumber(), 0.25);
+  EXPECT_FALSE(Child(canvas, "LockedBtn")->Find("interactable")->AsBool());
+  const platform::JsonValue* panel = Child(canvas, "Panel");
+  EXPECT_FALSE(panel->Find("activeSelf")->AsBool());
+  const platform::JsonValue* inner = Child(*panel, "InnerBtn");
+  EXPECT_TRUE(inner->Find("activeSelf")->AsBool());
+  EXPECT_FALSE(inner->Find("activeInHierarchy")->AsBool());
+  EXPECT_TRUE(dump.Find("surviving")->AsArray().empty());
 }
 
 TEST_F(AutomationTest, StoreDumpListsEveryKeyWithTypeAndValue) {
@@ -436,25 +455,25 @@ TEST_F(AutomationTest, StoreDumpListsEveryKeyWithTypeAndValue) {
                   "store set float Volume 0.1\ndump store\ndump store \"" +
                   file.string() + "\"")
                   .ok());
-  testjson::Value dump = ParseOut();
-  EXPECT_FALSE(dump.Get("frozen")->boolean);
-  const auto& keys = dump.Get("keys")->items;
+  platform::JsonValue dump = ParseOut();
+  EXPECT_FALSE(dump.Find("frozen")->AsBool());
+  const auto& keys = dump.Find("keys")->AsArray();
   ASSERT_EQ(keys.size(), 3u);
-  EXPECT_EQ(keys[0].Get("key")->string, "Coins");
-  EXPECT_EQ(keys[0].Get("type")->string, "int");
-  EXPECT_EQ(keys[0].Get("value")->number, -5);
-  EXPECT_EQ(keys[1].Get("key")->string, "Quote");
-  EXPECT_EQ(keys[1].Get("value")->string, "say \"hi\"\t\\");
-  EXPECT_EQ(keys[2].Get("type")->string, "float");
-  EXPECT_EQ(static_cast<float>(keys[2].Get("value")->number), 0.1f);
+  EXPECT_EQ(keys[0].Find("key")->AsString(), "Coins");
+  EXPECT_EQ(keys[0].Find("type")->AsString(), "int");
+  EXPECT_EQ(keys[0].Find("value")->AsNumber(), -5);
+  EXPECT_EQ(keys[1].Find("key")->AsString(), "Quote");
+  EXPECT_EQ(keys[1].Find("value")->AsString(), "say \"hi\"\t\\");
+  EXPECT_EQ(keys[2].Find("type")->AsString(), "float");
+  EXPECT_EQ(static_cast<float>(keys[2].Find("value")->AsNumber()), 0.1f);
 
   std::ifstream written(file);
   std::stringstream text;
   text << written.rdbuf();
-  testjson::Value fromFile;
+  platform::JsonValue fromFile;
   std::string error;
-  ASSERT_TRUE(testjson::Parse(text.str(), fromFile, error)) << error;
-  EXPECT_EQ(fromFile.Get("keys")->items.size(), 3u);
+  ASSERT_TRUE(platform::ParseJson(text.str(), fromFile, error)) << error;
+  EXPECT_EQ(fromFile.Find("keys")->AsArray().size(), 3u);
 
   RunResult unwritable = Run("dump store \"" + (file / "no" / "such" / "dir.json").string() + "\"");
   EXPECT_EQ(unwritable.exitCode, headless::kExitError);
@@ -516,6 +535,33 @@ TEST(AutomationStoreTest, WritesBeforeARunTimeErrorStayOnDiskAndNothingAfterIt) 
   RunResult result = automation.RunScript(
       "store expect int Coins 5\nstore expect missing Old\nstore expect missing Late\nstore expect missing AtExit\n");
   EXPECT_TRUE(result.ok()) << result.message;
+}
+
+TEST(AutomationStoreTest, TheStoreDumpShowsWritesThatWaitForTheDisk) {
+  test_support::FaultVfs vfs;
+  EngineOptions options;
+  options.appFolder = FreshTempDir("store_pending");
+  options.memoryStore = false;
+  options.storeVfs = test_support::FaultVfs::kName;
+  Engine engine(options);
+  AddTestScenes(engine);
+  std::ostringstream out;
+  Automation automation(engine, out, AutomationOptions{"Test"});
+  ASSERT_TRUE(automation.RunScript("store set int Saved 1\n").ok());
+  vfs.FailWritesAfter(0, SQLITE_FULL);
+  ASSERT_TRUE(automation.RunScript("store set int Coins 1599\ndump store\n").ok());
+  platform::JsonValue dump;
+  std::string error;
+  ASSERT_TRUE(platform::ParseJson(out.str(), dump, error)) << error << "\n" << out.str();
+  ASSERT_NE(dump.Find("unsaved"), nullptr) << out.str();
+  EXPECT_TRUE(Contains(dump.Find("unsaved")->AsString(), "full")) << out.str();
+  const auto& keys = dump.Find("keys")->AsArray();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].Find("key")->AsString(), "Coins");
+  ASSERT_NE(keys[0].Find("pending"), nullptr);
+  EXPECT_TRUE(keys[0].Find("pending")->AsBool());
+  EXPECT_EQ(keys[1].Find("pending"), nullptr) << "a key on disk is not pending";
+  vfs.Heal();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/desktop/Mixer.h"
 #include "app/desktop/SdlAudioBackend.h"
 #include "engine/audio/AudioSystem.h"
+#include "scenes/content/Content.h"
 
 namespace {
 
@@ -22,18 +23,39 @@ using desktop::SynthClip;
 
 bool IsLoop(const std::string& name) { return name == "Music" || name == "EngineHum"; }
 
-std::vector<std::string> ClipsToCheck() {
-  std::vector<std::string> names = desktop::SynthesisedClipNames();
-  names.push_back("Shot_Harpoon Gun");  // a gun the data may add later
-  names.push_back("NoSuchSound");       // falls back to a blip
-  return names;
+/// The game's sound catalogue, as the desktop build synthesises it.
+const std::vector<engine::AudioClipInfo>& Catalogue() {
+  static const std::vector<engine::AudioClipInfo> catalogue = [] {
+    scenes::Content content;
+    std::string error;
+    EXPECT_TRUE(scenes::LoadContent(scenes::DefaultDataDir(), content, error)) << error;
+    std::vector<engine::AudioClipInfo> clips;
+    for (const scenes::SoundInfo& sound : content.sounds) clips.push_back({sound.name, sound.seconds});
+    return clips;
+  }();
+  return catalogue;
 }
 
-class SynthesisedClipTest : public ::testing::TestWithParam<std::string> {};
+double CatalogueSeconds(const std::string& name) {
+  for (const engine::AudioClipInfo& clip : Catalogue())
+    if (clip.name == name) return clip.lengthSeconds;
+  ADD_FAILURE() << name << " is not in the catalogue";
+  return 0;
+}
 
-TEST_P(SynthesisedClipTest, IsAudibleFiniteWithinFullScaleAndOfItsRegisteredLength) {
-  const std::string& name = GetParam();
-  const SynthClip clip = desktop::SynthesiseClip(name);
+std::vector<engine::AudioClipInfo> ClipsToCheck() {
+  std::vector<engine::AudioClipInfo> clips = Catalogue();
+  clips.push_back({"Shot_Harpoon Gun", 0.9});  // a gun the data may add later
+  clips.push_back({"NoSuchSound", 0.5});       // falls back to a blip
+  return clips;
+}
+
+class SynthesisedClipTest : public ::testing::TestWithParam<engine::AudioClipInfo> {};
+
+TEST_P(SynthesisedClipTest, IsAudibleFiniteWithinFullScaleAndOfItsCatalogueLength) {
+  const std::string& name = GetParam().name;
+  const double seconds = GetParam().lengthSeconds;
+  const SynthClip clip = desktop::SynthesiseClip(name, seconds);
   ASSERT_FALSE(clip.samples.empty());
   EXPECT_EQ(clip.sampleRate, 44100);
   float peak = 0;
@@ -43,7 +65,8 @@ TEST_P(SynthesisedClipTest, IsAudibleFiniteWithinFullScaleAndOfItsRegisteredLeng
   }
   EXPECT_LE(peak, 1.0f);
   EXPECT_GT(peak, 0.5f) << "normalised to be heard";
-  EXPECT_DOUBLE_EQ(desktop::SynthesisedClipSeconds(name), clip.lengthSeconds());
+  EXPECT_DOUBLE_EQ(desktop::SynthesisedClipSeconds(seconds), clip.lengthSeconds());
+  EXPECT_NEAR(clip.lengthSeconds(), seconds, 1.0 / 44100);
 
   const float first = clip.samples.front(), last = clip.samples.back();
   if (IsLoop(name)) {
@@ -52,22 +75,24 @@ TEST_P(SynthesisedClipTest, IsAudibleFiniteWithinFullScaleAndOfItsRegisteredLeng
     EXPECT_NEAR(first, 0.0f, 0.01f) << "fades in";
     EXPECT_NEAR(last, 0.0f, 1e-4f) << "fades out";
   }
-  EXPECT_EQ(desktop::SynthesiseClip(name).samples, clip.samples) << "the same every start";
+  EXPECT_EQ(desktop::SynthesiseClip(name, seconds).samples, clip.samples) << "the same every start";
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, SynthesisedClipTest, ::testing::ValuesIn(ClipsToCheck()), [](const auto& info) {
-  std::string id = info.param;
+  std::string id = info.param.name;
   std::replace(id.begin(), id.end(), ' ', '_');
   return id;
 });
 
 TEST(ClipSynthTest, RegistersEveryClipWithTheLengthOfItsSamples) {
   engine::AudioSystem audio;
-  desktop::RegisterSynthesisedClips(audio);
-  for (const std::string& name : desktop::SynthesisedClipNames()) {
-    const engine::AudioClipInfo* info = audio.FindClip(name);
-    ASSERT_NE(info, nullptr) << name;
-    EXPECT_DOUBLE_EQ(info->lengthSeconds, desktop::SynthesiseClip(name).lengthSeconds()) << name;
+  desktop::RegisterSynthesisedClips(audio, Catalogue());
+  ASSERT_FALSE(Catalogue().empty());
+  for (const engine::AudioClipInfo& clip : Catalogue()) {
+    const engine::AudioClipInfo* info = audio.FindClip(clip.name);
+    ASSERT_NE(info, nullptr) << clip.name;
+    EXPECT_DOUBLE_EQ(info->lengthSeconds, desktop::SynthesiseClip(clip.name, clip.lengthSeconds).lengthSeconds())
+        << clip.name;
   }
   const double music = audio.FindClip("Music")->lengthSeconds;
   EXPECT_GE(music, 8.0);
@@ -76,12 +101,14 @@ TEST(ClipSynthTest, RegistersEveryClipWithTheLengthOfItsSamples) {
 
 TEST(ClipSynthTest, EachGunSoundsItsOwn) {
   std::vector<std::vector<float>> shots;
-  for (const char* name : {"Shot", "Shot_Pistol", "Shot_Hunting Rifle", "Shot_Shotgun", "Shot_Assault Rifle",
-                           "Shot_Sniper Rifle", "Shot_Harpoon Gun", "Shot_Flare Gun"})
-    shots.push_back(desktop::SynthesiseClip(name).samples);
+  for (const char* name :
+       {"Shot", "Shot_Pistol", "Shot_Hunting Rifle", "Shot_Shotgun", "Shot_Assault Rifle", "Shot_Sniper Rifle"})
+    shots.push_back(desktop::SynthesiseClip(name, CatalogueSeconds(name)).samples);
+  for (const char* name : {"Shot_Harpoon Gun", "Shot_Flare Gun"})
+    shots.push_back(desktop::SynthesiseClip(name, 0.8).samples);
   for (std::size_t a = 0; a < shots.size(); ++a)
     for (std::size_t b = a + 1; b < shots.size(); ++b) EXPECT_NE(shots[a], shots[b]) << a << " vs " << b;
-  EXPECT_GT(desktop::SynthesisedClipSeconds("Shot_Sniper Rifle"), desktop::SynthesisedClipSeconds("Shot_Pistol"));
+  EXPECT_GT(CatalogueSeconds("Shot_Sniper Rifle"), CatalogueSeconds("Shot_Pistol"));
 }
 
 // Test clips: a slow ramp whose level tells how far into it a voice is, a steady level, a full-scale tone.
@@ -298,10 +325,10 @@ TEST(MixerTest, ManyLoudVoicesStayWithinFullScale) {
 TEST(SdlAudioBackendTest, PlaysTheEnginesSourcesThroughTheDummyDevice) {
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   std::string error;
-  auto backend = desktop::SdlAudioBackend::Open(error);
+  auto backend = desktop::SdlAudioBackend::Open(Catalogue(), error);
   ASSERT_NE(backend, nullptr) << error;
   EXPECT_EQ(backend->driverName(), "dummy");
-  for (const std::string& name : desktop::SynthesisedClipNames()) EXPECT_TRUE(backend->mixer().HasClip(name));
+  for (const engine::AudioClipInfo& clip : Catalogue()) EXPECT_TRUE(backend->mixer().HasClip(clip.name)) << clip.name;
   backend->SourceStarted(7, "Shot_Harpoon Gun", 1, false, 0);
   backend->SourceStarted(8, "Music", 0.35f, true, 2.5);
   EXPECT_TRUE(backend->mixer().HasClip("Shot_Harpoon Gun")) << "made when first played";

@@ -15,6 +15,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -367,29 +368,79 @@ TEST_F(SqliteStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
   }
 }
 
-TEST_F(SqliteStoreTest, ASecondStoreOnAnOpenFolderRunsOnMemoryAndLeavesTheFileAlone) {
+TEST_F(SqliteStoreTest, ASecondStoreOnAnOpenFolderReadsTheSaveButWritesNothing) {
   auto first = Open();
   first->SetInt("Coins", 7);
   auto second = SqliteSavedData::Open(folder.path(), log);
-  EXPECT_EQ(dynamic_cast<SqliteSavedData*>(second.get()), nullptr);
-  EXPECT_TRUE(log.Contains("is in use by another open store"));
+  EXPECT_EQ(second->Status().problem, SaveProblem::InUse);
+  EXPECT_TRUE(log.Contains("is in use by another copy of the game"));
   EXPECT_TRUE(Quarantined().empty()) << "a healthy file held by another store was moved aside";
+  EXPECT_EQ(second->GetInt("Coins"), 7) << "the progress on disk was not loaded";
   second->SetInt("Coins", 99);
+  EXPECT_TRUE(second->IsPending("Coins"));
+  EXPECT_FALSE(second->Flush(true));
   first->SetInt("Gems", 2);
+  second.reset();
+  EXPECT_TRUE(log.Contains("changes never reached"));
   first.reset();
   auto reopened = Open();
   EXPECT_EQ(reopened->GetInt("Coins"), 7);
   EXPECT_EQ(reopened->GetInt("Gems"), 2);
 }
 
-TEST_F(SqliteStoreTest, AFolderThatCannotExistFallsBackToMemoryWithAnError) {
+TEST_F(SqliteStoreTest, AFolderThatCannotExistKeepsWritesPendingWithAnError) {
   WriteFile(folder.path() / "blocker", "a file where the folder should be");
   auto store = SqliteSavedData::Open(folder.path() / "blocker" / "prefs", log);
-  ASSERT_NE(store, nullptr);
-  EXPECT_EQ(dynamic_cast<SqliteSavedData*>(store.get()), nullptr);
-  EXPECT_TRUE(log.Contains("will not be kept"));
+  EXPECT_EQ(store->Status().problem, SaveProblem::Unavailable);
+  EXPECT_TRUE(log.Contains("progress cannot be saved"));
   store->SetInt("Coins", 3);  // the run goes on with what it has
   EXPECT_EQ(store->GetInt("Coins"), 3);
+  EXPECT_EQ(store->Status().pending, 1u);
+}
+
+TEST_F(SqliteStoreTest, KeysWithANulByteAreRefusedSoNoneCollapseIntoAnother) {
+  {
+    auto store = Open();
+    store->SetInt("Gun", 1);
+    for (const std::string& key : {std::string("Gun\0", 4), std::string("Gun\0x", 5), std::string("\0", 1)}) {
+      store->SetInt(key, 9);
+      store->SetString(key, "nine");
+      store->SetFloat(key, 9.0f);
+      EXPECT_FALSE(store->HasKey(key));
+    }
+    EXPECT_TRUE(log.Contains("refused to write a key: the key has a NUL byte at"));
+  }
+  auto store = Open();
+  ASSERT_EQ(store->Entries().size(), 1u);
+  EXPECT_EQ(store->GetInt("Gun"), 1);
+}
+
+TEST_F(SqliteStoreTest, TheLogIsCopiedBackOffTheWritingThreadAndStartsOverOnceWritesPause) {
+  SqliteStoreOptions options;
+  options.checkpointPages = 8;
+  auto store = SqliteSavedData::Open(folder.path(), log, options);
+  ASSERT_NE(store->checkpointer(), nullptr);
+  const auto wal = folder.path() / (std::string(SqliteSavedData::kFileName) + "-wal");
+  auto burst = [&](int round) {
+    for (int i = 0; i < 3000; ++i)
+      store->SetString("Key" + std::to_string(i % 40), std::string(300, static_cast<char>('a' + (i + round) % 26)));
+  };
+  // A burst: the log grows while the worker copies behind it.
+  burst(0);
+  const auto afterBurst = fs::file_size(wal);
+  // Then the game's usual pace: the worker catches up and a write starts the log over from its beginning.
+  for (int i = 0; i < 10; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    store->SetInt("Paced", i);
+  }
+  // So a second burst writes over the first one's pages instead of growing the file.
+  burst(1);
+  EXPECT_GT(store->checkpointer()->completed(), 0);
+  EXPECT_LT(fs::file_size(wal), afterBurst * 3 / 2) << "the log was never started over";
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetString("Key39"), std::string(300, static_cast<char>('a' + (2999 + 1) % 26)));
+  EXPECT_EQ(reopened->GetInt("Paced"), 9);
 }
 
 }  // namespace

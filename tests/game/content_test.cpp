@@ -1,8 +1,10 @@
 // The content in data/: the shipped files load and make sense, and a broken copy stops start-up with one
 // message naming the file, the entry and the problem.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "scenes/content/Content.h"
+#include "scenes/content/ContentReader.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +145,19 @@ TEST(ContentTest, TheShippedDataLoads) {
   for (const auto& pickup : content.pickups)
     EXPECT_TRUE(pickup.slot == scenes::GrenadeInfo::kSlot || content.FindGun(pickup.slot));
 
+  // One sound catalogue: each gun's shot at the length its entry gives, every clip once.
+  std::set<std::string> clips;
+  for (const auto& sound : content.sounds) {
+    EXPECT_TRUE(clips.insert(sound.name).second) << sound.name;
+    EXPECT_GT(sound.seconds, 0) << sound.name;
+  }
+  for (const auto& gun : content.guns) {
+    const auto shot = std::find_if(content.sounds.begin(), content.sounds.end(),
+                                   [&](const scenes::SoundInfo& sound) { return sound.name == "Shot_" + gun.name; });
+    ASSERT_NE(shot, content.sounds.end()) << gun.name;
+    EXPECT_EQ(shot->seconds, gun.shotSeconds) << gun.name;
+  }
+
   EXPECT_EQ(content.map.width, 400);
   EXPECT_EQ(content.map.length, 400);
   EXPECT_FALSE(content.map.levelFailVolumes.empty());
@@ -197,7 +213,7 @@ TEST(ContentTest, ABrokenFileStopsWithOneClearMessage) {
       {"four cars", "cars.json", DropLastEntry, "data/cars.json: cars: 4 entries, the game has 5 car slots"},
       {"a syntax error", "levels.json",
        [](std::string t) { return Replace(t, "\"killTarget\": 2,", "\"killTarget\": 2"); },
-       "data/levels.json:7:7: unexpected '\"', expected ',' or '}' in an object"},
+       "data/levels.json:7:7: while parsing object - unexpected string literal; expected '}'"},
       {"an NPC without faction 2 or 3", "species.json",
        [](std::string t) { return Replace(t, "\"faction\": 2,", "\"faction\": 1,"); },
        "data/species.json: species[3].faction: 1, an NPC species fights in faction 2 or 3"},
@@ -282,7 +298,35 @@ TEST(ContentTest, ABrokenFileStopsWithOneClearMessage) {
        [](std::string t) { return ReplaceBlock(t, "\"levelFailVolumes\": [", "\n  ],", "\"levelFailVolumes\": [],"); },
        "data/map.json: levelFailVolumes: 0 entries, needs at least 1"},
       {"an empty file", "map.json", [](std::string) { return std::string(); },
-       "data/map.json:1:1: unexpected end of input, expected a value"},
+       "data/map.json:1:1: while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+      {"a lake volume under the lake bed", "map.json",
+       [](std::string t) { return Replace(t, "\"centre\": [90, 1.5, -70]", "\"centre\": [90, -3, -70]"); },
+       "data/map.json: levelFailVolumes[4]: centre (90, -3, -70), size (36, 5, 36): no player or car on the ground "
+       "can touch it"},
+      {"an edge volume beyond where the player walks", "map.json",
+       [](std::string t) { return Replace(t, "[0, 0, -200]", "[0, 0, -215]"); },
+       "data/map.json: levelFailVolumes[1]: centre (0, 0, -215), size (420, 40, 10): no player or car on the ground "
+       "can touch it"},
+      {"a gun without its look", "weapons.json", [](std::string t) { return Replace(t, "\"look\"", "\"looks\""); },
+       "data/weapons.json: guns[0]: no look"},
+      {"a gun held behind the eye", "weapons.json",
+       [](std::string t) { return Replace(t, "[0.15, -0.16, 0.48]", "[0.15, -0.16, -0.2]"); },
+       "data/weapons.json: guns[0].look.hold: (0.15, -0.16, -0.2), its z must lie between 0.1 and 2"},
+      {"a gun without the length of its shot", "weapons.json",
+       [](std::string t) { return Replace(t, "\"shotSeconds\": 1,", "", 0); },
+       "data/weapons.json: guns[1]: no shotSeconds"},
+      {"a sound the game plays left out", "sounds.json",
+       [](std::string t) { return Replace(t, "\n    {\"name\": \"Click\", \"seconds\": 0.08},", ""); },
+       "data/sounds.json: clips: no \"Click\", a sound the game plays"},
+      {"a clip listed twice", "sounds.json", [](std::string t) { return Replace(t, "\"Empty\"", "\"Reload\""); },
+       "data/sounds.json: clips[5].name: \"Reload\" is used by an earlier clip"},
+      {"a gun's shot among the clips", "sounds.json",
+       [](std::string t) { return Replace(t, "\"name\": \"Shot\"", "\"name\": \"Shot_Pistol\""); },
+       "data/sounds.json: clips[0].name: \"Shot_Pistol\" is the shot of the gun \"Pistol\": its shotSeconds in "
+       "weapons.json"},
+      {"a clip of no length", "sounds.json",
+       [](std::string t) { return Replace(t, "\"seconds\": 0.2", "\"seconds\": 0"); },
+       "data/sounds.json: clips[5].seconds: 0, must be 0.01..600"},
       {"a night that is not true or false", "levels.json",
        [](std::string t) { return Replace(t, "\"night\": true", "\"night\": 1"); },
        "data/levels.json: levels[5].night: a number, expected a bool"},
@@ -299,6 +343,137 @@ TEST(ContentTest, ABrokenFileStopsWithOneClearMessage) {
     EXPECT_EQ(error, c.message);
     EXPECT_EQ(content.career.herdSize, -7);
     EXPECT_TRUE(content.levels.empty());
+  }
+}
+
+/// `count` copies of `item`, comma-separated.
+std::string List(const std::string& item, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += (i ? ", " : "") + item;
+  return out;
+}
+
+struct LimitCase {
+  const char* what;
+  const char* file;
+  /// Writes the broken file in place of the shipped one.
+  std::function<void(const fs::path&)> make;
+  std::string message;
+};
+
+std::function<void(const fs::path&)> Edit(std::function<std::string(std::string)> edit) {
+  return [edit](const fs::path& file) { WriteText(file, edit(ReadText(file))); };
+}
+
+/// The file padded with blanks to `bytes`.
+std::function<void(const fs::path&)> PaddedTo(std::size_t bytes) {
+  return [bytes](const fs::path& file) {
+    std::string text = ReadText(file);
+    text.resize(bytes, ' ');
+    WriteText(file, text);
+  };
+}
+
+TEST(ContentTest, FilesListsAndNumbersPastTheirLimitsAreRefused) {
+  constexpr std::size_t kMaxBytes = scenes::ContentReader::kMaxFileBytes;
+  const std::string hill = R"({"x": 0, "z": 0, "radius": 5, "height": 1})";
+  const std::string prop = R"({"kind": "rock", "position": [1, 0, 1], "heading": 0, "scale": 1})";
+  const std::string volume = R"({"centre": [0, 0, 200], "size": [10, 10, 10]})";
+  const LimitCase cases[] = {
+      {"a file over the size limit", "map.json", PaddedTo(kMaxBytes + 1),
+       "data/map.json: " + std::to_string(kMaxBytes + 1) + " bytes, more than the " + std::to_string(kMaxBytes) +
+           " a content file may hold"},
+      {"a folder in place of a file", "levels.json",
+       [](const fs::path& file) {
+         fs::remove(file);
+         fs::create_directory(file);
+       },
+       "data/levels.json: a folder, expected a file"},
+      {"a pipe in place of a file", "cars.json",
+       [](const fs::path& file) {
+         fs::remove(file);
+         ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+       },
+       "data/cars.json: not a regular file"},
+      {"too many hills", "map.json", Edit([&](std::string t) {
+         return ReplaceBlock(t, "\"hills\": [", "\n  ],", "\"hills\": [" + List(hill, 65) + "],");
+       }),
+       "data/map.json: hills: 65 entries, more than the 64 allowed"},
+      {"too many props in a group", "map.json", Edit([&](std::string t) {
+         return ReplaceBlock(t, "\"props\": [", "\n      ]", "\"props\": [" + List(prop, 257) + "]");
+       }),
+       "data/map.json: contentGroups[0].props: 257 entries, more than the 256 allowed"},
+      {"too many level-fail volumes", "map.json", Edit([&](std::string t) {
+         return Replace(t, "\"levelFailVolumes\": [", "\"levelFailVolumes\": [" + List(volume, 60) + ",");
+       }),
+       "data/map.json: levelFailVolumes: 65 entries, more than the 64 allowed"},
+      {"too many spawn points", "levels.json",
+       Edit([](std::string t) { return Replace(t, "[18.8, 0, 51.7]", List("[18.8, 0, 51.7]", 61)); }),
+       "data/levels.json: levels[0].spawnPoints: 65 points, more than the 64 allowed"},
+      {"too many species in a list", "modes.json", Edit([](std::string t) {
+         return Replace(t, "\"species\": [0, 1, 2, 3, 4, 5]", "\"species\": [" + List("0", 65) + "]");
+       }),
+       "data/modes.json: free.species: 65 entries, more than the 64 allowed"},
+      {"a sixteenth level", "levels.json", Edit([](std::string t) {
+         std::size_t first = t.find("    {"), end = t.find("\n    }", first);
+         return t.insert(first, t.substr(first, end + 6 - first) + ",\n");
+       }),
+       "data/levels.json: levels: 16 entries, more than the 15 allowed"},
+      {"a noise lattice finer than a unit", "map.json",
+       Edit([](std::string t) { return Replace(t, "\"noiseScale\": 40", "\"noiseScale\": 1e-30"); }),
+       "data/map.json: terrain.noiseScale: 1e-30, must be 1..5000"},
+      {"a noise taller than the sky", "map.json",
+       Edit([](std::string t) { return Replace(t, "\"noiseAmplitude\": 1.5", "\"noiseAmplitude\": 3e38"); }),
+       "data/map.json: terrain.noiseAmplitude: 3e+38, must be at most 500"},
+      {"a number past a float's range", "species.json",
+       Edit([](std::string t) { return Replace(t, "\"health\": 60,", "\"health\": 1e300,"); }),
+       "data/species.json: species[0].health: 1e+300, must be at most 100000"},
+      {"a hill far out", "map.json", Edit([](std::string t) { return Replace(t, "\"x\": -90,", "\"x\": -1e20,"); }),
+       "data/map.json: hills[0].x: -1e+20, must be -5000..5000"},
+      {"a point far out", "modes.json",
+       Edit([](std::string t) { return Replace(t, "\"playerStart\": [0, 0, 0]", "\"playerStart\": [0, 3e38, 0]"); }),
+       "data/modes.json: teamMatch.playerStart: item 1 is 3e+38, expected a map coordinate"},
+      {"a leg length of 0 (the body builder takes only lengths above 0)", "species.json",
+       Edit([](std::string t) { return Replace(t, "\"legLength\": 0.85", "\"legLength\": 0"); }),
+       "data/species.json: species[0].look.legLength: 0, must be above 0"},
+      {"a neck length of 0", "species.json",
+       Edit([](std::string t) { return Replace(t, "\"neckLength\": 0.45", "\"neckLength\": 0"); }),
+       "data/species.json: species[0].look.neckLength: 0, must be above 0"},
+      {"a body as big as a house", "species.json",
+       Edit([](std::string t) { return Replace(t, "\"legLength\": 0.85", "\"legLength\": 25"); }),
+       "data/species.json: species[0].look.legLength: 25, must be at most 20"},
+      {"a name of 300 bytes", "species.json",
+       Edit([](std::string t) { return Replace(t, "\"Red Deer\"", "\"" + std::string(300, 'x') + "\""); }),
+       "data/species.json: species[0].name: 300 bytes, more than the 256 allowed"},
+  };
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    fs::path data = CopyOfData(folder);
+    c.make(data / c.file);
+    Content content;
+    std::string error;
+    EXPECT_FALSE(LoadContent(data, content, error));
+    EXPECT_EQ(error, c.message);
+  }
+  // Right at the size limit a file still loads.
+  TempFolder folder;
+  fs::path data = CopyOfData(folder);
+  PaddedTo(kMaxBytes)(data / "map.json");
+  Content content;
+  std::string error;
+  EXPECT_TRUE(LoadContent(data, content, error)) << error;
+}
+
+TEST(ContentTest, TheGroundStaysFiniteFarOffTheMap) {
+  // Positions from anywhere (a body thrown by a blast, a broken transform) ask for the ground: the noise's
+  // lattice index must not overflow however far out they are.
+  Content content;
+  std::string error;
+  ASSERT_TRUE(LoadContent(ShippedData(), content, error)) << error;
+  for (float far : {1e12f, 1e20f, 3e38f}) {
+    EXPECT_TRUE(std::isfinite(content.map.GroundHeight(far, -far))) << far;
+    EXPECT_TRUE(std::isfinite(content.map.GroundHeight(-far, 0))) << far;
   }
 }
 

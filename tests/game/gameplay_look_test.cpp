@@ -2,6 +2,10 @@
 // shot, the music and button clicks, the crosshair that steps aside for panels and the car, and the night hunts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,8 @@
 #include "packages/fps/MuzzleFlash.h"
 #include "packages/fps/Weapon.h"
 #include "packages/fps/WeaponSet.h"
+#include "scenes/GamePlayScene.h"
+#include "support/TempFolder.h"
 
 namespace hunt_test {
 namespace {
@@ -61,6 +67,54 @@ TEST_F(GamePlayLookTest, EachGunInHandHasItsModelFlashAndOwnShot) {
     ++checked;
   }
   EXPECT_EQ(checked, 5);
+}
+
+TEST_F(GamePlayLookTest, AGunAddedToWeaponsJsonIsHeldShapedAndHeardFromThatEntryAlone) {
+  test_support::TempFolder folder;
+  const std::filesystem::path data = folder.path() / "data";
+  std::filesystem::create_directories(data);
+  for (const auto& entry : std::filesystem::directory_iterator(scenes::DefaultDataDir()))
+    if (entry.path().extension() == ".json") std::filesystem::copy_file(entry.path(), data / entry.path().filename());
+  std::string weapons;
+  {
+    std::ifstream in(data / "weapons.json");
+    weapons.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string end = "\n  ],\n  \"grenade\"";
+  const std::size_t at = weapons.find(end);
+  ASSERT_NE(at, std::string::npos);
+  weapons.insert(at, R"(,
+    {"name": "Harpoon Gun", "slot": 6, "price": 4000, "damage": 80, "range": 60, "fireRate": 0.5, "magazine": 1,
+     "reloadSeconds": 2, "spreadDegrees": 0, "pellets": 1, "shotSeconds": 0.9,
+     "look": {"hold": [0.2, -0.2, 0.5], "receiver": [0.05, 0.05, 0.3], "barrelLength": 0.5, "barrelWidth": 0.03,
+              "stockLength": 0, "gripHeight": 0.07, "magazineHeight": 0, "scopeLength": 0.15, "pumpLength": 0,
+              "metal": [0.2, 0.3, 0.4], "furniture": [0.3, 0.2, 0.1]}})");
+  std::ofstream(data / "weapons.json", std::ios::trunc) << weapons;
+
+  auto content = std::make_shared<scenes::Content>();
+  std::string error;
+  ASSERT_TRUE(scenes::LoadContent(data, *content, error)) << error;
+  engine.AddScene({"Armoury", [content](engine::Scene& scene) { scenes::BuildGamePlay(scene, content); }});
+  engine.store().SetString("SelectedMode", "CareerMode");
+  ASSERT_TRUE(engine.LoadSceneNow("Armoury"));
+  engine.RunFrames(1);
+
+  const std::string gunPath = "Player/PlayerInner/PlayerCamera/Harpoon Gun";
+  engine::GameObject* gun = engine.FindIncludingInactive(gunPath);
+  ASSERT_NE(gun, nullptr);
+  EXPECT_EQ(gun->transform().localPosition(), (engine::Vec3{0.2f, -0.2f, 0.5f}));
+  for (const char* part : {"Receiver", "Barrel", "Grip", "Scope"})
+    EXPECT_NE(engine.FindIncludingInactive(gunPath + "/Model/" + part), nullptr) << part;
+  for (const char* part : {"Stock", "Magazine", "Pump"})
+    EXPECT_EQ(engine.FindIncludingInactive(gunPath + "/Model/" + part), nullptr) << part;
+  const engine::AudioClipInfo* shot = engine.audio().FindClip("Shot_Harpoon Gun");
+  ASSERT_NE(shot, nullptr);
+  EXPECT_DOUBLE_EQ(shot->lengthSeconds, 0.9);
+  fps::WeaponSet& set = *gm().weapons;
+  ASSERT_TRUE(set.SelectWeapon(6));
+  engine.RunSeconds(2);
+  ASSERT_TRUE(set.Fire());
+  EXPECT_EQ(LastStarted(), "Shot_Harpoon Gun");
 }
 
 TEST_F(GamePlayLookTest, MusicLoopsAndEveryButtonClicks) {

@@ -1,7 +1,10 @@
-// The strict JSON reader: what it accepts, what it refuses and where it says the problem is.
+// The JSON facade: what the reader accepts, what it refuses and where it says the problem is; what the writer
+// writes.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "engine/core/Random.h"
@@ -12,6 +15,7 @@ namespace {
 using platform::JsonError;
 using platform::JsonValue;
 using platform::ParseJson;
+using platform::WriteJson;
 
 TEST(JsonTest, ReadsATypicalDocument) {
   JsonValue root;
@@ -121,50 +125,53 @@ struct InvalidCase {
 };
 
 TEST(JsonTest, InvalidDocumentsSayWhereAndWhy) {
+  // Positions are where the reader noticed the problem; messages are the library's own words.
   const InvalidCase cases[] = {
       {"", 1, 1, "unexpected end of input"},
       {"   ", 1, 4, "unexpected end of input"},
-      {"{\"a\": 1", 1, 8, "unexpected end of input"},              // truncated object
-      {"[1, 2", 1, 6, "unexpected end of input"},                  // truncated array
-      {"{\"a\": \"xyz", 1, 7, "unterminated string"},              // truncated string: points at its start
-      {"{\"a\": 1} x", 1, 10, "unexpected text after the value"},  // trailing garbage
-      {"[1] [2]", 1, 5, "unexpected text after the value"},
+      {"{\"a\": 1", 1, 8, "unexpected end of input; expected '}'"},  // truncated object
+      {"[1, 2", 1, 6, "unexpected end of input; expected ']'"},      // truncated array
+      {"{\"a\": \"xyz", 1, 11, "missing closing quote"},             // truncated string
+      {"{\"a\": 1} x", 1, 10, "expected end of input"},              // trailing garbage
+      {"[1] [2]", 1, 5, "expected end of input"},
       {"{\n  \"a\": 1,\n  \"b\" 2\n}", 3, 7, "expected ':'"},
-      {"{\"a\": 1,}", 1, 9, "trailing comma"},
-      {"[1,]", 1, 4, "trailing comma"},
-      {"[1 2]", 1, 4, "expected ',' or ']'"},
-      {"{a: 1}", 1, 2, "member name in quotes"},
+      {"{\"a\": 1,}", 1, 9, "unexpected '}'; expected string literal"},  // a trailing comma
+      {"[1,]", 1, 4, "unexpected ']'"},
+      {"[1 2]", 1, 4, "expected ']'"},
+      {"{a: 1}", 1, 2, "expected string literal"},
       {"{\"a\": 1, \"a\": 2}", 1, 10, "duplicate key \"a\""},
-      {"\"\\x\"", 1, 2, "bad escape"},
-      {"\"\\u12G4\"", 1, 6, "four hex digits"},
-      {"\"\\u12", 1, 6, "unexpected end of input"},
-      {"\"\\ud800\"", 1, 2, "high surrogate"},
-      {"\"\\ud800\\u0041\"", 1, 2, "high surrogate"},
-      {"\"\\udc00\"", 1, 2, "low surrogate"},
-      {"\"tab\there\"", 1, 5, "control character"},
-      {"\"line\nbreak\"", 1, 6, "control character"},
-      {"\"\xC3\"", 1, 2, "invalid UTF-8"},              // cut-off sequence
-      {"\"\xC0\xAF\"", 1, 2, "invalid UTF-8"},          // overlong
-      {"\"\xED\xA0\x80\"", 1, 2, "invalid UTF-8"},      // an encoded surrogate
-      {"\"\xF4\x90\x80\x80\"", 1, 2, "invalid UTF-8"},  // past U+10FFFF
-      {"\"\xC3\xA9\" x", 1, 5, "unexpected text"},      // columns count characters
-      {"01", 1, 2, "leading zero"},
-      {"-", 1, 2, "expected a digit"},
-      {"1.", 1, 3, "after the decimal point"},
-      {".5", 1, 1, "expected a value"},
-      {"1e", 1, 3, "in the exponent"},
-      {"+1", 1, 1, "expected a value"},
+      {"{\"x\": {\"a\": 1}, \"b\\\"\": 2, \"b\\\"\": 3}", 1, 27,
+       "duplicate key \"b\\\"\""},  // escaped quote in the key
+      {"\"\\x\"", 1, 3, "forbidden character after backslash"},
+      {"\"\\u12G4\"", 1, 6, "followed by 4 hex digits"},
+      {"\"\\u12", 1, 6, "followed by 4 hex digits"},
+      {"\"\\ud800\"", 1, 8, "must be followed by U+DC00..U+DFFF"},
+      {"\"\\ud800\\u0041\"", 1, 13, "must be followed by U+DC00..U+DFFF"},
+      {"\"\\udc00\"", 1, 7, "must follow U+D800..U+DBFF"},
+      {"\"tab\there\"", 1, 5, "control character U+0009"},
+      {"\"line\nbreak\"", 1, 6, "control character U+000A"},
+      {"\"\xC3\"", 1, 3, "ill-formed UTF-8"},              // cut-off sequence
+      {"\"\xC0\xAF\"", 1, 2, "ill-formed UTF-8"},          // overlong
+      {"\"\xED\xA0\x80\"", 1, 3, "ill-formed UTF-8"},      // an encoded surrogate
+      {"\"\xF4\x90\x80\x80\"", 1, 3, "ill-formed UTF-8"},  // past U+10FFFF
+      {"\"\xC3\xA9\" x", 1, 5, "expected end of input"},   // columns count characters
+      {"01", 1, 2, "expected end of input"},               // no leading zeros
+      {"-", 1, 2, "expected digit after '-'"},
+      {"1.", 1, 3, "expected digit after '.'"},
+      {".5", 1, 1, "invalid literal"},
+      {"1e", 1, 3, "after exponent"},
+      {"+1", 1, 1, "invalid literal"},
       {"1e400", 1, 1, "number out of range"},
-      {"-123456789e305", 1, 1, "number out of range"},
+      {"[0, -123456789e305]", 1, 5, "number out of range"},
       {std::string(400, '9'), 1, 1, "number out of range"},
-      {"NaN", 1, 1, "expected a value"},
-      {"Infinity", 1, 1, "expected a value"},
-      {"tru", 1, 1, "unknown word 'tru'"},
-      {"nulls", 1, 5, "unexpected text after the value"},
-      {"[nul]", 1, 2, "unknown word 'nul'"},
-      {"[1] // note", 1, 5, "unexpected text"},
-      {"\x01", 1, 1, "byte 0x01"},
-      {"[\n\n  @]", 3, 3, "unexpected '@'"},
+      {"NaN", 1, 1, "invalid literal"},
+      {"Infinity", 1, 1, "invalid literal"},
+      {"tru", 1, 4, "invalid literal; last read: 'tru'"},
+      {"nulls", 1, 5, "expected end of input"},
+      {"[nul]", 1, 5, "invalid literal"},
+      {"[1] // note", 1, 5, "expected end of input"},  // no comments
+      {"\x01", 1, 1, "invalid literal"},
+      {"[\n\n  @]", 3, 3, "invalid literal"},
   };
   for (const InvalidCase& c : cases) {
     JsonValue value = JsonValue::MakeNumber(1);
@@ -216,6 +223,116 @@ TEST(JsonTest, DuplicateKeysCanBeAllowed) {
   JsonError error;
   ASSERT_TRUE(ParseJson(R"({"a": 1, "a": 2})", value, error, lenient));
   EXPECT_EQ(value.Find("a")->AsInt(), 1);
+}
+
+TEST(JsonTest, DocumentsOverTheSizeLimitAreRefusedBeforeReading) {
+  JsonValue value;
+  JsonError error;
+  platform::JsonOptions small;
+  small.maxBytes = 8;
+  EXPECT_TRUE(ParseJson("[1, 2, 3]", value, error, small) == false);
+  EXPECT_NE(error.message.find("9 bytes, more than the 8 allowed"), std::string::npos) << error.ToString();
+  EXPECT_TRUE(ParseJson("[1, 2]", value, error, small)) << error.ToString();
+  // A 10 MB array (which once took 824 MB to hold) is past the default limit.
+  std::string big = "[";
+  while (big.size() < 10 * 1024 * 1024) big += "0,";
+  big += "0]";
+  EXPECT_FALSE(ParseJson(big, value, error));
+  EXPECT_NE(error.message.find("more than the " + std::to_string(platform::JsonOptions::kDefaultMaxBytes)),
+            std::string::npos);
+}
+
+TEST(JsonTest, ADuplicateAmongManyKeysIsFoundAndPlaced) {
+  // 100,000 keys: each object keeps a set of its keys, so this is quick; a repeat of key 7 at the end is named
+  // where it starts, on the last line.
+  std::string text = "{";
+  for (int i = 0; i < 100000; ++i) text += "\"k" + std::to_string(i) + "\": {\"k7\": " + std::to_string(i) + "},\n";
+  JsonValue value;
+  JsonError error;
+  ASSERT_TRUE(ParseJson(text + "\"last\": 0}", value, error)) << error.ToString();
+  EXPECT_EQ(value.size(), 100001u);
+  EXPECT_EQ(value.Find("k99999")->Find("k7")->AsInt(), 99999);
+  EXPECT_FALSE(ParseJson(text + "  \"k7\": 0}", value, error));
+  EXPECT_EQ(error.line, 100001);
+  EXPECT_EQ(error.column, 3);
+  EXPECT_EQ(error.message, "duplicate key \"k7\"");
+}
+
+struct QuoteCase {
+  std::string text;
+  std::string quoted;
+};
+
+TEST(JsonTest, QuoteEscapesWhatJsonRequires) {
+  const QuoteCase cases[] = {
+      {"plain", R"("plain")"},
+      {"say \"hi\"", R"("say \"hi\"")"},
+      {"back\\slash", R"("back\\slash")"},
+      {"two\nlines\ttab\r", R"("two\nlines\ttab\r")"},
+      {std::string("nul\0bell\a", 9), R"("nul\u0000bell\u0007")"},
+      {"\x1f\x7f", "\"\\u001f\x7f\""},                               // DEL needs no escape
+      {"caf\xc3\xa9 \xe2\x9c\x93", "\"caf\xc3\xa9 \xe2\x9c\x93\""},  // UTF-8 passes through
+      {"bad \xff byte", "\"bad \xef\xbf\xbd byte\""},                // not UTF-8: the replacement character
+      {"", R"("")"},
+  };
+  for (const QuoteCase& c : cases) {
+    EXPECT_EQ(platform::QuoteJson(c.text), c.quoted);
+    JsonValue value;
+    std::string error;
+    ASSERT_TRUE(ParseJson(platform::QuoteJson(c.text), value, error)) << error;
+    if (c.text.find('\xff') == std::string::npos) {
+      EXPECT_EQ(value.AsString(), c.text);
+    }
+  }
+}
+
+TEST(JsonTest, NumbersAreWrittenShortestAndNonFiniteAsNull) {
+  EXPECT_EQ(platform::JsonNumber(0.1f), "0.1");
+  EXPECT_EQ(platform::JsonNumber(0.1), "0.1");
+  EXPECT_EQ(platform::JsonNumber(-2.5f), "-2.5");
+  EXPECT_EQ(platform::JsonNumber(std::numeric_limits<double>::quiet_NaN()), "null");
+  EXPECT_EQ(platform::JsonNumber(std::numeric_limits<float>::infinity()), "null");
+  for (float value : {1.0f / 3.0f, 123456.789f, 1e-30f, 3.4e38f}) {
+    EXPECT_EQ(std::strtof(platform::JsonNumber(value).c_str(), nullptr), value);
+    EXPECT_EQ(static_cast<float>(JsonValue::MakeFloat(value).AsNumber()), value);
+  }
+  JsonValue list = JsonValue::MakeArray({JsonValue::MakeFloat(0.1f), JsonValue::MakeNumber(12),
+                                         JsonValue::MakeNumber(-0.5), JsonValue::MakeNumber(1e300),
+                                         JsonValue::MakeNumber(std::numeric_limits<double>::infinity())});
+  EXPECT_EQ(WriteJson(list, 0), "[0.1,12,-0.5,1e+300,null]");
+}
+
+TEST(JsonTest, WrittenDocumentsReadBackInBothLayouts) {
+  for (int indent : {0, 2}) {
+    JsonValue root;
+    root.Insert("name", JsonValue::MakeString("a \"b\""));
+    root.Insert("empty", JsonValue::MakeArray());
+    root.Insert("none", JsonValue::MakeObject());
+    JsonValue inner;
+    inner.Insert("k", JsonValue::MakeNumber(1));
+    root.Insert("list", JsonValue::MakeArray({JsonValue::MakeNumber(-3), JsonValue::MakeNumber(0.5),
+                                              JsonValue::MakeBool(true), JsonValue(), std::move(inner)}));
+    root.Insert("after", JsonValue::MakeString("order kept"));
+    std::string text = WriteJson(root, indent);
+
+    JsonValue back;
+    std::string error;
+    ASSERT_TRUE(ParseJson(text, back, error)) << error << "\n" << text;
+    ASSERT_EQ(back.AsObject().size(), 5u);
+    EXPECT_EQ(back.AsObject()[4].first, "after");
+    EXPECT_EQ(back.Find("name")->AsString(), "a \"b\"");
+    EXPECT_TRUE(back.Find("empty")->IsArray());
+    EXPECT_TRUE(back.Find("none")->IsObject());
+    const JsonValue& list = *back.Find("list");
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[0].AsNumber(), -3);
+    EXPECT_EQ(list[1].AsNumber(), 0.5);
+    EXPECT_TRUE(list[2].AsBool());
+    EXPECT_TRUE(list[3].IsNull());
+    EXPECT_EQ(list[4].Find("k")->AsInt(), 1);
+    EXPECT_EQ(text.find('\n') < text.size() - 1, indent > 0) << text;  // indented: lines before the last
+    EXPECT_EQ(text.back() == '\n', indent > 0);
+  }
 }
 
 TEST(JsonTest, EveryPrefixOfAValidDocumentFailsCleanly) {

@@ -301,6 +301,34 @@ TEST_F(FpsTest, OneThrowTakesOneGrenadeAndReportsOnce) {
   EXPECT_FALSE(grenade.gameObject().activeSelf()) << "the grenade weapon itself stays hidden";
 }
 
+TEST_F(FpsTest, TheGrenadeTakenInHandShowsTheTriggerThrowsItAndTheGunComesBackAfterTheLast) {
+  Rig rig = MakePlayer({0, 0, 0});
+  Weapon& grenade = *rig.set->WeaponAt(WeaponSet::kGrenadeSlot);
+  GameObject& gun = rig.set->CurrentWeapon()->gameObject();
+  int thrown = 0;
+  rig.set->onGrenadeThrown = [&] { ++thrown; };
+
+  EXPECT_FALSE(rig.set->SelectWeapon(WeaponSet::kGrenadeSlot)) << "none owned";
+  grenade.owned = true;
+  EXPECT_FALSE(rig.set->SelectWeapon(WeaponSet::kGrenadeSlot)) << "owned, but none left";
+  EXPECT_TRUE(gun.activeSelf());
+
+  grenade.ammo = 2;
+  ASSERT_TRUE(rig.set->SelectWeapon(WeaponSet::kGrenadeSlot));
+  EXPECT_TRUE(grenade.gameObject().activeSelf()) << "the grenade shows in hand";
+  EXPECT_FALSE(gun.activeSelf());
+  EXPECT_TRUE(rig.set->Fire());
+  EXPECT_EQ(thrown, 1);
+  EXPECT_EQ(grenade.ammo, 1);
+  EXPECT_TRUE(grenade.gameObject().activeSelf()) << "one left, still in hand";
+  engine->RunSeconds(1.1);
+  EXPECT_TRUE(rig.set->Fire());
+  EXPECT_EQ(thrown, 2);
+  EXPECT_FALSE(grenade.gameObject().activeSelf());
+  EXPECT_TRUE(gun.activeSelf()) << "the last one gone: the gun is back";
+  EXPECT_EQ(rig.set->CurrentWeapon(), gun.GetComponent<Weapon>());
+}
+
 TEST_F(FpsTest, BlastHurtsEachReceiverInRangeOnceFallingOffAndNeverAsHeadShot) {
   MakeFlatTerrain();
   Rig rig = MakePlayer({0, 0, 0});

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Desktop smoke runs under a virtual display: start a match, render frames, save a screenshot and check that
-# it shows the game. Usage: smoke.sh career|pause|tour|combat HUNT_DESKTOP SCREENSHOT_CHECK OUT_DIR
+# it shows the game. Usage: smoke.sh career|pause|tour|menu|combat HUNT_DESKTOP SCREENSHOT_CHECK OUT_DIR
 set -euo pipefail
 run=$1 game=$2 check=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,6 +37,19 @@ case "$run" in
       "$check" "$out/tour_$shot.png" --min-colours 100 --text 320,145,640,70
     done
     png="$out/tour_*.png"
+    ;;
+  menu)
+    # The launch and every menu screen, each with its title (or the launch's caption) drawn.
+    (cd "$out" && "${xvfb[@]}" "$game" --memory-store --script "$here/../../automation/desktop_menu_tour.hunt")
+    for shot in main shop mode level time weapons grenades cars; do
+      "$check" "$out/menu_$shot.png" --min-colours 20 --text 320,35,640,75
+    done
+    # The launch shows a picture of the game (data/launch, made by scripts/launch-shots) over its caption.
+    "$check" "$out/menu_launch.png" --min-colours 300 --text 240,605,800,50
+    for shot in consent watch_ad loading; do
+      "$check" "$out/menu_$shot.png" --min-colours 10 --text 320,200,640,130
+    done
+    png="$out/menu_*.png"
     ;;
   combat)
     # The combat HUD: the map-edge warning, a bite from the left, a hit mark, a reload under way.

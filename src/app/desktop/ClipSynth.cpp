@@ -16,30 +16,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
 constexpr std::string_view kShotPrefix = "Shot_";
 
-/// Lengths match what the gameplay scene registers, so either registration ends a sound at the same time.
-struct ClipLength {
-  const char* name;
-  double seconds;
-};
-constexpr ClipLength kLengths[] = {
-    {"Shot", 0.6},
-    {"Shot_Pistol", 0.6},
-    {"Shot_Hunting Rifle", 1.0},
-    {"Shot_Shotgun", 1.1},
-    {"Shot_Assault Rifle", 0.6},
-    {"Shot_Sniper Rifle", 1.2},
-    {"Grenade", 1.8},
-    {"HeadShot", 1.2},
-    {"PlayerDeath", 1.5},
-    {"Click", 0.08},
-    {"Reload", 0.8},
-    {"Empty", 0.2},
-    {"Music", 12.0},
-    {"EngineHum", 1.0},
-};
-/// A gun without a sound of its own (the scene registers it for this long).
-constexpr double kHashedShotSeconds = 0.8;
-constexpr double kBlipSeconds = 0.15;
+/// A clip the catalogue does not list.
+constexpr double kUnlistedSeconds = 0.15;
 
 std::uint64_t HashName(std::string_view name) {
   std::uint64_t h = 1469598103934665603ull;  // FNV-1a: stable across runs and platforms
@@ -392,30 +370,22 @@ void RenderEngineHum(std::vector<float>& s, Noise& noise) {
   }
 }
 
-std::vector<float> Silence(double seconds) { return std::vector<float>(static_cast<std::size_t>(Frames(seconds))); }
+/// Whole frames of a clip: at least one, and never more than ten minutes (the catalogue's own limit).
+int ClipFrames(double seconds) {
+  if (!(seconds > 0)) return 1;
+  return std::max(1, Frames(std::min(seconds, 600.0)));
+}
 
 }  // namespace
 
-const std::vector<std::string>& SynthesisedClipNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> all;
-    for (const ClipLength& clip : kLengths) all.emplace_back(clip.name);
-    return all;
-  }();
-  return names;
-}
+double SynthesisedClipSeconds(double seconds) { return static_cast<double>(ClipFrames(seconds)) / kRate; }
 
-double SynthesisedClipSeconds(std::string_view name) {
-  for (const ClipLength& clip : kLengths)
-    if (clip.name == name) return static_cast<double>(Frames(clip.seconds)) / kRate;
-  if (name.starts_with(kShotPrefix)) return static_cast<double>(Frames(kHashedShotSeconds)) / kRate;
-  return static_cast<double>(Frames(kBlipSeconds)) / kRate;
-}
+SynthClip SynthesiseClip(std::string_view name) { return SynthesiseClip(name, kUnlistedSeconds); }
 
-SynthClip SynthesiseClip(std::string_view name) {
+SynthClip SynthesiseClip(std::string_view name, double seconds) {
   SynthClip clip;
   clip.sampleRate = kRate;
-  clip.samples = Silence(SynthesisedClipSeconds(name));
+  clip.samples.assign(static_cast<std::size_t>(ClipFrames(seconds)), 0.0f);
   std::vector<float>& s = clip.samples;
   Noise noise(HashName(name));
   if (name == "Music") {
@@ -459,8 +429,9 @@ SynthClip SynthesiseClip(std::string_view name) {
   return clip;
 }
 
-void RegisterSynthesisedClips(engine::AudioSystem& audio) {
-  for (const std::string& name : SynthesisedClipNames()) audio.RegisterClip({name, SynthesisedClipSeconds(name)});
+void RegisterSynthesisedClips(engine::AudioSystem& audio, const std::vector<engine::AudioClipInfo>& catalogue) {
+  for (const engine::AudioClipInfo& clip : catalogue)
+    audio.RegisterClip({clip.name, SynthesisedClipSeconds(clip.lengthSeconds)});
 }
 
 }  // namespace desktop

@@ -6,7 +6,8 @@
 
 namespace engine {
 class AudioSystem;
-}
+struct AudioClipInfo;
+}  // namespace engine
 
 namespace desktop {
 
@@ -18,18 +19,19 @@ struct SynthClip {
   double lengthSeconds() const { return static_cast<double>(samples.size()) / sampleRate; }
 };
 
-/// The clip names the game plays.
-const std::vector<std::string>& SynthesisedClipNames();
-
-/// Builds a clip by name; an unknown name gives a short neutral blip (never empty). Any other name that
-/// starts with "Shot_" gets a gunshot whose character follows a hash of the name. The same name always
-/// gives the same samples.
+/// Builds the clip `name` lasting `seconds` (whole frames; its length in the sound catalogue). Any name that
+/// starts with "Shot_" and has no sound of its own gets a gunshot whose character follows a hash of the name; a
+/// name the synthesiser does not know gives a short neutral blip (never empty). The same name and length always
+/// give the same samples.
+SynthClip SynthesiseClip(std::string_view name, double seconds);
+/// The same for a name the catalogue does not list: a short clip.
 SynthClip SynthesiseClip(std::string_view name);
 
-/// How long SynthesiseClip(name) lasts, without building it.
-double SynthesisedClipSeconds(std::string_view name);
+/// How long SynthesiseClip(name, seconds) lasts, without building it.
+double SynthesisedClipSeconds(double seconds);
 
-/// Registers every synthesised clip's length with the audio system so non-looping sources end on time.
-void RegisterSynthesisedClips(engine::AudioSystem& audio);
+/// Registers each clip of the catalogue with the length its synthesised samples have, so non-looping sources end
+/// on time.
+void RegisterSynthesisedClips(engine::AudioSystem& audio, const std::vector<engine::AudioClipInfo>& catalogue);
 
 }  // namespace desktop

@@ -13,6 +13,7 @@
 #include "app/desktop/ClipSynth.h"
 #include "app/desktop/Gl.h"
 #include "app/desktop/InputMapper.h"
+#include "app/desktop/PlatformServices.h"
 #include "app/desktop/RenderQuality.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlAudioBackend.h"
@@ -130,8 +131,21 @@ int DesktopGame::Start() {
     if (line.level != engine::LogLevel::Info)
       std::cerr << '[' << engine::ToString(line.level) << "] " << line.text << '\n';
   });
+  // A second copy on the same save would play on and lose what it does: it says so and stops.
+  if (engine_->store().Status().problem == engine::SaveProblem::InUse) {
+    const std::string why = "the save in " + engineOptions.appFolder.string() +
+                            " is in use by another copy of the game; close that one first (or use --memory-store)";
+    // A player who started the game from a menu has no console: the window says it too.
+    if (!options_.frames && options_.script.empty() && options_.screenshot.empty())
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Antler Ridge is already running",
+                               ("Antler Ridge is already running: " + why + ".").c_str(), window_);
+    return Fail(why);
+  }
+  // Scripted runs record the addresses the game opens rather than start a browser.
+  InstallPlatformServices(engine_->application(), options_.script.empty());
   std::string error;
-  if (!scenes::RegisterGameScenes(*engine_, &error)) return Fail("the game's content is not valid: " + error);
+  std::shared_ptr<const scenes::Content> content;
+  if (!scenes::RegisterGameScenes(*engine_, &error, &content)) return Fail("the game's content is not valid: " + error);
 
   const std::filesystem::path font = UiRenderer::FindFont();
   if (font.empty())
@@ -142,9 +156,11 @@ int DesktopGame::Start() {
   ui_ = std::make_unique<UiRenderer>();
   if (!world_->Init(error) || !ui_->Init(font, error)) return Fail("the renderer cannot start: " + error);
 
-  // Sound: the synthesised clips, through SDL when there is an audio device, else silent.
-  RegisterSynthesisedClips(engine_->audio());
-  if (auto audio = SdlAudioBackend::Open(error))
+  // Sound: the catalogue's clips synthesised, through SDL when there is an audio device, else silent.
+  std::vector<engine::AudioClipInfo> catalogue;
+  for (const scenes::SoundInfo& sound : content->sounds) catalogue.push_back({sound.name, sound.seconds});
+  RegisterSynthesisedClips(engine_->audio(), catalogue);
+  if (auto audio = SdlAudioBackend::Open(catalogue, error))
     engine_->audio().SetBackend(std::move(audio));
   else
     std::cerr << "hunt-desktop: no sound: " << error << '\n';

@@ -72,11 +72,18 @@ bool SavePng(const std::filesystem::path& file, const Picture& picture, std::str
   return true;
 }
 
-bool LoadPng(const std::filesystem::path& file, Picture& picture, std::string& error) {
+bool LoadPng(const std::filesystem::path& file, Picture& picture, std::string& error, int maxSide) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, file.c_str())) {
     error = "cannot read " + file.string() + ": " + image.message;
+    return false;
+  }
+  if (image.width == 0 || image.height == 0 || image.width > static_cast<unsigned>(maxSide) ||
+      image.height > static_cast<unsigned>(maxSide)) {
+    error = file.string() + ": " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+            " is not a picture size this reads (1 to " + std::to_string(maxSide) + " a side)";
+    png_image_free(&image);
     return false;
   }
   image.format = PNG_FORMAT_RGBA;

@@ -21,7 +21,7 @@ Picture ReadFramebuffer(int width, int height);
 
 /// Writes the picture as PNG; false with a one-line reason.
 bool SavePng(const std::filesystem::path& file, const Picture& picture, std::string& error);
-/// Reads a PNG as RGBA8; false with a one-line reason.
-bool LoadPng(const std::filesystem::path& file, Picture& picture, std::string& error);
+/// Reads a PNG as RGBA8; false with a one-line reason, also for a picture wider or taller than `maxSide`.
+bool LoadPng(const std::filesystem::path& file, Picture& picture, std::string& error, int maxSide = 16384);
 
 }  // namespace desktop

@@ -4,7 +4,8 @@
 
 namespace desktop {
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const std::vector<engine::AudioClipInfo>& catalogue,
+                                                       std::string& error) {
   std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no audio: ") + SDL_GetError();
@@ -27,7 +28,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
   }
   const char* driver = SDL_GetCurrentAudioDriver();
   backend->driver_ = driver ? driver : "";
-  for (const std::string& name : SynthesisedClipNames()) backend->mixer_.AddClip(name, SynthesiseClip(name));
+  for (const engine::AudioClipInfo& clip : catalogue)
+    backend->mixer_.AddClip(clip.name, SynthesiseClip(clip.name, clip.lengthSeconds));
   SDL_PauseAudioDevice(backend->device_, 0);
   return backend;
 }
@@ -45,7 +47,7 @@ void SdlAudioBackend::Fill(void* self, std::uint8_t* stream, int bytes) {
 
 void SdlAudioBackend::SourceStarted(int sourceId, const std::string& clip, float volume, bool loop,
                                     double offsetSeconds) {
-  // A gun from the data without a sound of its own, or any other new name: made the first time it plays.
+  // A name the catalogue does not list: made the first time it plays.
   if (!mixer_.HasClip(clip)) mixer_.AddClip(clip, SynthesiseClip(clip));
   mixer_.Start(sourceId, clip, volume, loop, offsetSeconds);
 }

@@ -3,19 +3,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/desktop/Mixer.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSystem.h"
 
 namespace desktop {
 
 /// The engine audio back-end that plays through SDL2 audio.
 class SdlAudioBackend : public engine::AudioBackend {
  public:
-  /// Opens the default output device (44.1 kHz float stereo) and synthesises the game's clips into the
-  /// mixer. Null with a one-line reason when there is no audio device (then the game keeps the silent
+  /// Opens the default output device (44.1 kHz float stereo) and synthesises each clip of the sound catalogue
+  /// into the mixer. Null with a one-line reason when there is no audio device (then the game keeps the silent
   /// back-end).
-  static std::unique_ptr<SdlAudioBackend> Open(std::string& error);
+  static std::unique_ptr<SdlAudioBackend> Open(const std::vector<engine::AudioClipInfo>& catalogue, std::string& error);
   /// Closes the device (waiting out a callback in progress) and releases SDL's audio subsystem.
   ~SdlAudioBackend() override;
   SdlAudioBackend(const SdlAudioBackend&) = delete;

@@ -17,6 +17,9 @@ Automation::Automation(engine::Engine& engine, std::ostream& out, AutomationOpti
 RunResult Automation::Load(std::string_view text, std::string scriptName) {
   scriptName_ = std::move(scriptName);
   commands_.clear();
+  if (text.size() > kMaxScriptBytes)
+    return {kExitError, scriptName_ + ": " + std::to_string(text.size()) + " bytes, more than the " +
+                            std::to_string(kMaxScriptBytes) + " a script may hold"};
   std::vector<std::string> sceneNames;
   for (const engine::SceneEntry& entry : engine_.buildList()) sceneNames.push_back(entry.name);
   ScriptParser parser(CommandTable(), std::move(sceneNames));

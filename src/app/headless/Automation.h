@@ -1,6 +1,7 @@
 #pragma once
 // The automation script interpreter: parses a whole script against the command table, then runs it
 // on an engine, command by command, between frames.
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <stdexcept>
@@ -17,6 +18,7 @@ namespace headless {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // an expectation did not hold
 inline constexpr int kExitError = 2;   // a script error or a bad command line
+inline constexpr int kExitUnsaved = 3; // the run ended with writes that never reached the disk
 
 /// The most frames one command may run (`frames N` is held to it when parsed, the commands that run
 /// for a time when they start), so no script asks the runner for hours of frames by mistake.
@@ -63,8 +65,11 @@ class Automation {
   /// `log expect` sees every line from here on.
   Automation(engine::Engine& engine, std::ostream& out, AutomationOptions options = {});
 
+  /// A script may weigh this much: the example scripts are a few KB, and a larger text is a wrong file.
+  static constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
+
   /// Parses the whole script; on any problem nothing is kept and the result lists every bad line
-  /// ("NAME:LINE: problem") with kExitError.
+  /// ("NAME:LINE: problem") with kExitError. A script over kMaxScriptBytes is refused unread.
   RunResult Load(std::string_view text, std::string scriptName = "script");
   /// Runs the loaded script from its first command. Stops at the first error or failed expectation.
   RunResult Run();

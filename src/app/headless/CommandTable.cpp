@@ -11,12 +11,13 @@
 #include "app/headless/CommandArgs.h"
 #include "app/headless/HuntCommands.h"
 #include "app/headless/InspectCommands.h"
-#include "app/headless/JsonWriter.h"
+#include "app/headless/MenuCommands.h"
 #include "app/headless/SceneDump.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "platform/json/Json.h"
 
 namespace headless {
 
@@ -32,7 +33,7 @@ constexpr double kFloatMax = std::numeric_limits<float>::max();
 // ---------------------------------------------------------------------------------------------------
 // Helpers shared by the commands
 // ---------------------------------------------------------------------------------------------------
-std::string Quoted(const std::string& text) { return JsonWriter::Quote(text); }
+std::string Quoted(const std::string& text) { return platform::QuoteJson(text); }
 
 std::optional<SavedEntry> FindEntry(const engine::SavedData& store, const std::string& key) {
   if (!store.HasKey(key)) return std::nullopt;
@@ -45,7 +46,7 @@ std::optional<SavedEntry> FindEntry(const engine::SavedData& store, const std::s
 std::string Describe(const SavedEntry& entry) {
   switch (entry.type) {
     case SavedType::Int: return "int " + std::to_string(entry.intValue);
-    case SavedType::Float: return "float " + JsonWriter::Number(entry.floatValue);
+    case SavedType::Float: return "float " + platform::JsonNumber(entry.floatValue);
     case SavedType::String: return "string " + Quoted(entry.stringValue);
   }
   return "?";
@@ -99,13 +100,20 @@ void WriteOut(Automation& automation, const Command& command, std::size_t fileIn
 // ---------------------------------------------------------------------------------------------------
 // The commands
 // ---------------------------------------------------------------------------------------------------
+/// The key of a store write; one the store would refuse (a NUL byte in it) is a script error.
+std::string StoreKey(const Command& c) {
+  std::string key = c.Text(0);
+  if (std::string problem = engine::KeyProblem(key); !problem.empty()) throw ScriptError(problem);
+  return key;
+}
+
 void StoreSetInt(Automation& a, const Command& c) {
-  a.engine().store().SetInt(c.Text(0), static_cast<std::int32_t>(c.Int(1)));
+  a.engine().store().SetInt(StoreKey(c), static_cast<std::int32_t>(c.Int(1)));
 }
 void StoreSetFloat(Automation& a, const Command& c) {
-  a.engine().store().SetFloat(c.Text(0), static_cast<float>(c.Float(1)));
+  a.engine().store().SetFloat(StoreKey(c), static_cast<float>(c.Float(1)));
 }
-void StoreSetString(Automation& a, const Command& c) { a.engine().store().SetString(c.Text(0), c.Text(1)); }
+void StoreSetString(Automation& a, const Command& c) { a.engine().store().SetString(StoreKey(c), c.Text(1)); }
 
 void StoreDelete(Automation& a, const Command& c) { a.engine().store().DeleteKey(c.Text(0)); }
 
@@ -255,11 +263,11 @@ void ActiveSelfPrint(Automation& a, const Command& c) {
 void ActiveSelfExpect(Automation& a, const Command& c) { ExpectBool(a.FindObject(c.Text(0)).activeSelf(), c.Bool(1)); }
 
 void FillPrint(Automation& a, const Command& c) {
-  a.out() << c.Text(0) << " fill: " << JsonWriter::Number(FindImage(a, c.Text(0)).fillAmount()) << '\n';
+  a.out() << c.Text(0) << " fill: " << platform::JsonNumber(FindImage(a, c.Text(0)).fillAmount()) << '\n';
 }
 void FillExpect(Automation& a, const Command& c) {
   float actual = FindImage(a, c.Text(0)).fillAmount();
-  if (!Near(actual, c.Float(1), c, 2)) throw ExpectationFailed{FormatNumber(c.Float(1)), JsonWriter::Number(actual)};
+  if (!Near(actual, c.Float(1), c, 2)) throw ExpectationFailed{FormatNumber(c.Float(1)), platform::JsonNumber(actual)};
 }
 
 void LogExpect(Automation& a, const Command& c) {
@@ -422,6 +430,7 @@ const std::vector<CommandEntry>& CommandTable() {
     std::vector<CommandEntry> all = BuildTable();
     for (const CommandEntry& entry : InspectCommands()) all.push_back(entry);
     for (const CommandEntry& entry : HuntCommands()) all.push_back(entry);
+    for (const CommandEntry& entry : MenuCommands()) all.push_back(entry);
     return all;
   }();
   return table;

@@ -5,9 +5,9 @@
 
 #include "app/headless/Automation.h"
 #include "app/headless/CommandArgs.h"
-#include "app/headless/JsonWriter.h"
 #include "engine/core/NumberText.h"
 #include "engine/scene/Engine.h"
+#include "platform/json/Json.h"
 
 namespace headless {
 
@@ -85,7 +85,7 @@ engine::FieldValue ReadField(Automation& a, const Command& c) {
 
 std::string Shown(const engine::FieldValue& value) {
   const std::string text = engine::FieldText(value);
-  return std::holds_alternative<std::string>(value) ? JsonWriter::Quote(text) : text;
+  return std::holds_alternative<std::string>(value) ? platform::QuoteJson(text) : text;
 }
 
 void FieldPrint(Automation& a, const Command& c) {
@@ -111,7 +111,7 @@ void FieldExpect(Automation& a, const Command& c) {
     same = *whole == value;
   } else if (std::holds_alternative<std::string>(actual)) {
     same = std::get<std::string>(actual) == written;
-    expected = JsonWriter::Quote(written);
+    expected = platform::QuoteJson(written);
   } else {
     double value = 0;
     if (!engine::ParseReal(written, value)) throw bad();
@@ -132,7 +132,7 @@ void UrlsExpect(Automation& a, const Command& c) {
   const auto& urls = a.engine().application().openedUrls;
   for (const std::string& url : urls)
     if (url.find(c.Text(0)) != std::string::npos) return;
-  throw ExpectationFailed{"an opened address containing " + JsonWriter::Quote(c.Text(0)),
+  throw ExpectationFailed{"an opened address containing " + platform::QuoteJson(c.Text(0)),
                           urls.empty() ? "no address opened" : "none of the " + std::to_string(urls.size()) +
                                                                      " opened (last: " + urls.back() + ")"};
 }

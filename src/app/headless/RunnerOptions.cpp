@@ -99,7 +99,8 @@ std::string UsageText() {
       "                    (by default warnings and errors go to stderr)\n"
       "  --help            this text\n"
       "\n"
-      "Exit status: 0 success, 1 a failed expectation, 2 a script error or a bad command line.\n"
+      "Exit status: 0 success, 1 a failed expectation, 2 a script error, a bad command line or a save in use\n"
+      "by another copy, 3 stored changes that never reached the disk.\n"
       "\n"
       "Script commands:\n";
   for (const CommandEntry& entry : CommandTable()) {

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/headless/JsonWriter.h"
 #include "engine/core/LocalClock.h"
 #include "engine/core/NumberText.h"
+#include "platform/json/Json.h"
 
 namespace headless {
 
@@ -51,7 +51,7 @@ std::string FormatNumber(double value) {
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (ec == std::errc()) return std::string(buffer, end);
   }
-  return JsonWriter::Number(value);
+  return platform::JsonNumber(value);
 }
 
 std::vector<std::string> SplitWords(std::string_view text) {

@@ -2,7 +2,6 @@
 // scenes, and runs an automation script or a number of frames.
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/common/AppFolder.h"
 #include "app/headless/Automation.h"
@@ -16,12 +15,24 @@ int Fail(const std::string& message) {
   return headless::kExitError;
 }
 
+/// The store's last word at the end of a run: what is pending gets one more try, and a run that ends
+/// with writes that never reached the disk does not end as a success.
+int Finish(engine::Engine& engine, int exitCode) {
+  if (engine.store().Flush(true)) return exitCode;
+  const engine::SaveStatus status = engine.store().Status();
+  std::cerr << "hunt-headless: " << status.pending << (status.pending == 1 ? " stored change" : " stored changes")
+            << " never reached the disk (" << status.reason << ")\n";
+  return exitCode == headless::kExitOk ? headless::kExitUnsaved : exitCode;
+}
+
+/// Reads at most one byte past the script limit, so that a huge file (or an endless one) is refused by the
+/// size check instead of filling the memory.
 bool ReadFile(const std::string& path, std::string& text) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  text = buffer.str();
+  text.assign(headless::Automation::kMaxScriptBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(file.gcount()));
   return !file.bad();
 }
 
@@ -57,6 +68,11 @@ int main(int argc, char** argv) {
         std::cerr << '[' << engine::ToString(line.level) << "] " << line.text << '\n';
     });
   }
+  // Two copies on one save would each overwrite the other's progress: the second one stops here (the
+  // log sink above has already shown why).
+  if (engine.store().Status().problem == engine::SaveProblem::InUse)
+    return Fail("the save in " + engineOptions.appFolder.string() +
+                " is in use by another copy of the game; close it, or run with --memory-store");
   std::string contentError;
   if (!scenes::RegisterGameScenes(engine, &contentError))
     return Fail("the game's content is not valid: " + contentError);
@@ -73,7 +89,7 @@ int main(int argc, char** argv) {
     std::cout.flush();
     if (!result.ok()) {
       std::cerr << result.message << '\n';
-      return result.exitCode;
+      return Finish(engine, result.exitCode);
     }
   }
   if (options.frames) {
@@ -82,10 +98,10 @@ int main(int argc, char** argv) {
       engine.RunFrames(*options.frames, automation.step());
     } catch (const std::exception& e) {
       engine.store().SetFrozen(true);
-      return Fail(std::string("stopped: ") + e.what());
+      return Finish(engine, Fail(std::string("stopped: ") + e.what()));
     }
     std::cout << "scene: " << engine.activeSceneName() << ", frames: " << engine.time().frameCount
               << ", store keys: " << engine.store().Entries().size() << '\n';
   }
-  return headless::kExitOk;
+  return Finish(engine, headless::kExitOk);
 }

@@ -10,6 +10,8 @@ void Log::Write(LogLevel level, std::string_view text) {
   {
     std::lock_guard lock(mutex_);
     if (recording_) recorded_.push_back(line);
+    backlog_.push_back(line);
+    if (backlog_.size() > kBacklog) backlog_.pop_front();
     sinks.reserve(sinks_.size());
     for (auto& [id, sink] : sinks_) sinks.push_back(sink);
   }
@@ -17,9 +19,17 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 int Log::AddSink(Sink sink) {
-  std::lock_guard lock(mutex_);
-  sinks_.emplace_back(nextId_, std::move(sink));
-  return nextId_++;
+  std::vector<LogLine> earlier;
+  int id;
+  {
+    std::lock_guard lock(mutex_);
+    earlier.assign(backlog_.begin(), backlog_.end());
+    sinks_.emplace_back(nextId_, sink);
+    id = nextId_++;
+  }
+  // Outside the lock, as Write does: a sink may write to the log itself.
+  for (const LogLine& line : earlier) sink(line);
+  return id;
 }
 
 void Log::RemoveSink(int id) {
@@ -29,6 +39,7 @@ void Log::RemoveSink(int id) {
 
 void Log::SetRecording(bool on) {
   std::lock_guard lock(mutex_);
+  if (on && !recording_) recorded_.assign(backlog_.begin(), backlog_.end());
   recording_ = on;
 }
 

@@ -18,10 +18,15 @@ constexpr int kMaxFixedStepsPerFrame = 20;
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
   if (options_.logToStderr) log_.AddSink(StderrSink());
   application_.appFolder = options_.appFolder;
-  if (options_.memoryStore || options_.appFolder.empty())
-    store_ = std::make_unique<MemorySavedData>();
-  else
-    store_ = SqliteSavedData::Open(options_.appFolder / "prefs", log_);
+  if (options_.memoryStore || options_.appFolder.empty()) {
+    auto memory = std::make_unique<MemorySavedData>();
+    memory->SetLog(&log_);
+    store_ = std::move(memory);
+  } else {
+    SqliteStoreOptions storeOptions;
+    storeOptions.vfs = options_.storeVfs;
+    store_ = SqliteSavedData::Open(options_.appFolder / "prefs", log_, storeOptions);
+  }
   physics_ = std::make_unique<PhysicsWorld>(*this);
   eventSystem_ = std::make_unique<EventSystem>(*this);
   audio_ = std::make_unique<AudioSystem>();
@@ -107,6 +112,8 @@ void Engine::Frame(double realDeltaSeconds) {
   RunDestroys(false);
   UpdateSceneLoads();
   CompactRoutines();
+  // Writes the disk refused are tried again (a few times a second while it keeps refusing).
+  store_->Flush();
   inFrame_ = false;
 }
 
@@ -348,6 +355,8 @@ void Engine::UpdateSceneLoads() {
 }
 
 void Engine::ReplaceScene(int buildIndex) {
+  // A scene change is a moment the player expects progress to be kept.
+  store_->Flush(true);
   // Only what is due: a delayed destroy of a surviving object keeps its time.
   RunDestroys(false);
   UnloadObjects(*activeScene_);
@@ -442,6 +451,8 @@ bool Engine::CallOperation(Component& component, std::string_view name, const Op
 
 void Engine::SetApplicationFocus(bool focused) {
   application_.isFocused = focused;
+  // The player may close the game from elsewhere: what is pending gets one more try now.
+  if (!focused) store_->Flush(true);
   // A finger or button held when focus goes never sends its release: let go of it here.
   if (!focused) eventSystem_->CancelAll();
   for (Component* c : FindObjectsOfType<Component>())

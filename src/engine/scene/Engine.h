@@ -33,6 +33,8 @@ struct EngineOptions {
   std::uint64_t seed = 1;
   /// Write log lines to standard error.
   bool logToStderr = false;
+  /// The SQLite VFS the store's files go through; empty: the system's (tests inject faults with theirs).
+  std::string storeVfs;
 };
 
 /// One scene of the build list: its name and the builder that creates its objects.

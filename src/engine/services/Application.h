@@ -2,10 +2,13 @@
 // Application services: URLs, quit, identity, the persistent data folder, network reachability.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+struct Texture;
 
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
@@ -30,6 +33,9 @@ class Application {
   bool quitRequested = false;
   std::vector<std::string> openedUrls;
   std::function<void(const std::string&)> urlOpener;
+  /// The platform's picture reader (the desktop reads PNG files); null where nothing is drawn. Returns
+  /// null with a one-line reason when the file cannot be read.
+  std::function<std::shared_ptr<Texture>(const std::filesystem::path&, std::string& error)> readPicture;
 };
 
 }  // namespace engine

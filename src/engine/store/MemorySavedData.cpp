@@ -1,6 +1,9 @@
 #include "engine/store/MemorySavedData.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
+
 
 namespace {
 
@@ -26,16 +29,29 @@ std::string MemorySavedData::GetString(std::string_view key, std::string_view de
   return Read<std::string>(values_, key, defaultValue);
 }
 
+bool MemorySavedData::Accepts(std::string_view key) const {
+  if (frozen_) return false;
+  std::string problem = KeyProblem(key);
+  if (problem.empty()) return true;
+  if (log_) log_->Error("saved data: refused to write a key: " + problem);
+  return false;
+}
+
 void MemorySavedData::SetInt(std::string_view key, std::int32_t value) {
-  if (!frozen_) Put(key, value);
+  if (Accepts(key)) Put(key, value);
 }
 
 void MemorySavedData::SetFloat(std::string_view key, float value) {
-  if (!frozen_) Put(key, value);
+  if (Accepts(key)) Put(key, value);
 }
 
 void MemorySavedData::SetString(std::string_view key, std::string_view value) {
-  if (!frozen_) Put(key, std::string(value));
+  if (Accepts(key)) Put(key, std::string(value));
+}
+
+const MemorySavedData::Value* MemorySavedData::Find(std::string_view key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
 }
 
 bool MemorySavedData::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }

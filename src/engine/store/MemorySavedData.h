@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Log;
+
 class MemorySavedData : public SavedData {
  public:
   using Value = std::variant<std::int32_t, float, std::string>;
@@ -24,9 +26,16 @@ class MemorySavedData : public SavedData {
 
   /// Stores a value whatever the frozen flag says (loading the cache from disk).
   void Put(std::string_view key, Value value);
+  /// The value of a key; null when missing.
+  const Value* Find(std::string_view key) const;
+  /// Sends refused keys' error lines here (none when unset).
+  void SetLog(Log* log) { log_ = log; }
 
  private:
+  bool Accepts(std::string_view key) const;
+
   std::map<std::string, Value, std::less<>> values_;
+  Log* log_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // The saved-data store: the player's progress as a flat map of string keys holding an int, a float or
-// a string. Every write is durable once it returns; there is no flush.
+// a string. Every write is durable once it returns, unless the disk refuses it: then it is held in memory
+// as pending, the store says why, and it is retried until it lands.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,8 +21,33 @@ struct SavedEntry {
   std::string stringValue;
 };
 
-/// The store's eight operations. A key holds one value type; a read with another type gives the
-/// reader's default. Keys are case-sensitive.
+/// What keeps the store's writes from reaching the disk.
+enum class SaveProblem {
+  None,          // every write so far is on disk
+  ReadOnly,      // the file or its folder cannot be written
+  DiskFull,      // no space left
+  DiskError,     // the disk reported an error
+  InUse,         // another copy of the game holds the save
+  Unavailable,   // the save could not be opened at all
+};
+
+/// The store's health, for the in-game notice, the dump and the executables' exit checks.
+struct SaveStatus {
+  SaveProblem problem = SaveProblem::None;
+  /// The system's own words for the problem (a file name, "database or disk is full").
+  std::string reason;
+  /// Keys whose latest write has not reached the disk yet.
+  std::size_t pending = 0;
+};
+
+/// Says in the player's words why progress cannot be saved; empty when it can.
+std::string SaveProblemText(const SaveStatus& status);
+
+/// Why a key cannot be stored (empty when it can): the database keeps keys as text, which ends at a NUL.
+std::string KeyProblem(std::string_view key);
+
+/// The store's eight operations. A key holds one value type; a read with another type gives the reader's
+/// default. Keys are case-sensitive; a key with a NUL byte is refused with an error line.
 class SavedData {
  public:
   virtual ~SavedData() = default;
@@ -42,6 +69,20 @@ class SavedData {
   /// script error so that nothing more is written.
   void SetFrozen(bool frozen) { frozen_ = frozen; }
   bool Frozen() const { return frozen_; }
+
+  /// The store's health; a store in memory only is always healthy.
+  virtual SaveStatus Status() const { return {}; }
+  /// True when the key's latest write is held in memory only, waiting for the disk.
+  virtual bool IsPending(std::string_view key) const {
+    (void)key;
+    return false;
+  }
+  /// Tries again to write what is pending. `urgent` (scene load, focus loss, exit) also retries a store
+  /// that lost its file, which an ordinary frame does at most once a second. True when nothing is pending.
+  virtual bool Flush(bool urgent = false) {
+    (void)urgent;
+    return true;
+  }
 
  protected:
   bool frozen_ = false;

@@ -1,8 +1,13 @@
 #include "engine/store/SqliteSavedData.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -20,6 +25,11 @@ constexpr const char* kSchema =
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+
+// Retries of the disk from ordinary frames and writes while it refuses them: often enough that progress
+// lands soon after space returns, rarely enough that a full disk costs nothing a player would notice.
+constexpr auto kRetryEvery = std::chrono::milliseconds(250);
 
 std::string Timestamp() {
   std::time_t now = std::time(nullptr);
@@ -37,83 +47,200 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::error_co
   for (int n = 1; std::filesystem::exists(target); ++n) target = base + "-" + std::to_string(n);
   std::filesystem::rename(path, target, error);
   if (error) return target;
-  for (const char* side : {"-wal", "-shm"}) {
-    std::filesystem::path from = path.string() + side;
-    std::error_code ignored;
-    if (std::filesystem::exists(from, ignored)) std::filesystem::rename(from, target.string() + side, ignored);
-  }
+  // The log goes with the file when it holds something; the shared-memory index is only ever rebuilt
+  // from the log, so it goes away, as does an empty log. Nothing empty is left behind as evidence.
+  std::error_code ignored;
+  const std::filesystem::path wal = path.string() + "-wal";
+  if (std::filesystem::file_size(wal, ignored) > 0 && !ignored)
+    std::filesystem::rename(wal, target.string() + "-wal", ignored);
+  else
+    std::filesystem::remove(wal, ignored);
+  std::filesystem::remove(path.string() + "-shm", ignored);
   return target;
 }
 
-}  // namespace
-
-std::unique_ptr<SavedData> SqliteSavedData::Open(const std::filesystem::path& folder, Log& log) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  std::filesystem::path path = folder / kFileName;
-  std::unique_ptr<SqliteSavedData> store(new SqliteSavedData(path, log));
-  std::string reason;
-  if (store->Connect(reason)) return store;
-  if (store->busy_) {
-    // Another open store (another copy of the game?) holds the file: it is healthy, so it stays.
-    log.Error("saved data: " + path.string() + " is in use by another open store (" + reason +
-              "); progress of this run will not be kept");
-    return std::make_unique<MemorySavedData>();
+/// What a failed SQLite call means for the player's progress.
+SaveProblem ProblemOf(int code, int systemErrno) {
+  switch (code & 0xff) {
+    case SQLITE_FULL: return SaveProblem::DiskFull;
+    case SQLITE_IOERR: return SaveProblem::DiskError;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return SaveProblem::ReadOnly;
+    case SQLITE_CANTOPEN:
+      return systemErrno == EACCES || systemErrno == EROFS || systemErrno == EPERM ? SaveProblem::ReadOnly
+                                                                                 : SaveProblem::Unavailable;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return SaveProblem::InUse;
+    default: return SaveProblem::Unavailable;
   }
-
-  if (std::filesystem::exists(path, error)) {
-    std::filesystem::path aside = MoveAside(path, error);
-    if (error) {
-      log.Error("saved data: " + path.string() + " is unusable (" + reason + ") and could not be moved to " +
-                aside.string() + ": " + error.message());
-    } else {
-      log.Error("saved data: " + path.string() + " is unusable (" + reason + "); moved it to " + aside.string() +
-                " and started a fresh store");
-      std::string again;
-      if (store->Connect(again)) return store;
-      reason = again;
-    }
-  }
-  log.Error("saved data: cannot create " + path.string() + " (" + reason + "); progress of this run will not be kept");
-  return std::make_unique<MemorySavedData>();
 }
 
-bool SqliteSavedData::Connect(std::string& error) {
-  Close();
-  busy_ = false;
-  cache_ = MemorySavedData();
-  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    error = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    Close();
-    return false;
+const char* VfsName(const SqliteStoreOptions& options) { return options.vfs.empty() ? nullptr : options.vfs.c_str(); }
+
+// The game's connection and the worker's go through "unix-excl": the process holds the file locked once,
+// and the log's index lives in the heap, so a write makes no locking system calls (a second process is
+// kept out by the lock file anyway).
+std::string WriterVfs(const SqliteStoreOptions& options) { return options.vfs.empty() ? "unix-excl" : options.vfs; }
+
+}  // namespace
+
+int SqliteSavedData::OnCommit(void* self, sqlite3*, const char*, int pages) {
+  auto& hook = *static_cast<CommitHook*>(self);
+  // A shorter log than last time: it started over after a checkpoint.
+  if (pages < hook.last) hook.next = hook.every;
+  hook.last = pages;
+  // One request each time the log grows by `every` pages, not one a commit: while writes come faster
+  // than the worker copies, the log cannot start over and would otherwise ask after every commit.
+  if (pages >= hook.next && hook.worker) {
+    hook.worker->Request();
+    hook.next = pages + hook.every;
   }
-  sqlite3_busy_timeout(db_, 2000);
-  // WAL with synchronous=NORMAL: a write that returned survives a crash of the game; only a power cut
-  // may lose the last moments, never corrupt the file. One process holds the file for its whole run,
-  // which spares every write its lock calls (they were most of its cost).
-  for (const char* sql :
-       {"PRAGMA locking_mode=EXCLUSIVE", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema}) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-      error = Failure();
-      Close();
-      return false;
+  return SQLITE_OK;
+}
+
+namespace {
+
+}  // namespace
+
+SqliteSavedData::SqliteSavedData(std::filesystem::path path, Log& log, SqliteStoreOptions options)
+    : path_(std::move(path)), log_(log), options_(std::move(options)) {
+  cache_.SetLog(&log_);
+}
+
+std::unique_ptr<SqliteSavedData> SqliteSavedData::Open(const std::filesystem::path& folder, Log& log,
+                                                       SqliteStoreOptions options) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  std::unique_ptr<SqliteSavedData> store(new SqliteSavedData(folder / kFileName, log, std::move(options)));
+  const std::string path = store->path_.string();
+  if (!store->Lock()) {
+    store->LoadReadOnly();
+    return store;
+  }
+  std::string reason;
+  int code = SQLITE_OK;
+  if (store->Attach(reason, code)) return store;
+
+  if (store->Damaged(code)) {
+    std::filesystem::path aside = MoveAside(store->path_, error);
+    if (error) {
+      log.Error("saved data: " + path + " is unusable (" + reason + ") and could not be moved to " + aside.string() +
+                ": " + error.message());
+    } else {
+      log.Error("saved data: " + path + " is unusable (" + reason + "); moved it to " + aside.string() +
+                " and started a fresh store");
+      if (store->Attach(reason, code)) return store;
     }
   }
-  if (sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK) {
-    error = Failure();
-    Close();
+  store->NoteProblem(ProblemOf(code, store->attachErrno_), reason);
+  store->LoadReadOnly();
+  return store;
+}
+
+bool SqliteSavedData::Lock() {
+  const std::filesystem::path lockPath = path_.parent_path() / kLockName;
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A lock file that cannot be written can still be locked (a read-only folder that already has one).
+  int why = errno;
+  if (fd < 0 && (why == EACCES || why == EROFS)) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    NoteProblem(why == EACCES || why == EROFS || why == EPERM ? SaveProblem::ReadOnly : SaveProblem::Unavailable,
+                "cannot create " + lockPath.string() + ": " + std::strerror(why));
     return false;
   }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    why = errno;
+    ::close(fd);
+    if (why == EWOULDBLOCK)
+      NoteProblem(SaveProblem::InUse, path_.string() + " is in use by another copy of the game");
+    else
+      NoteProblem(SaveProblem::Unavailable, "cannot lock " + lockPath.string() + ": " + std::strerror(why));
+    return false;
+  }
+  lockFd_ = fd;
+  return true;
+}
+
+bool SqliteSavedData::Attach(std::string& error, int& code) {
+  Close();
+  attachErrno_ = 0;
+  // The connection belongs to the main thread alone: no mutex of SQLite's around each call.
+  code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                         WriterVfs(options_).c_str());
+  auto fail = [&](int result) {
+    code = result;
+    error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    attachErrno_ = db_ ? sqlite3_system_errno(db_) : 0;
+    Close();
+    return false;
+  };
+  if (code != SQLITE_OK) return fail(code);
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    Close();
+    code = SQLITE_READONLY;
+    error = "the file is read-only";
+    return false;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  // Only our own checkpoint worker shares the file (the lock file keeps other copies out); it never
+  // holds what a write waits for for long.
+  sqlite3_busy_timeout(db_, 100);
+  // WAL with synchronous=NORMAL: a write that returned survives a crash of the game; only a power cut
+  // may lose the last moments, never corrupt the file. The worker copies the log back into the
+  // database, so no write of the game runs a checkpoint.
+  // A new save gets 1 KB pages: a write adds one page to the log, and the game's rows are small, so
+  // the log grows a quarter as fast. (A save made earlier keeps its pages; the setting only counts
+  // before the first table exists.)
+  if (const int size = sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr); size != SQLITE_OK)
+    return fail(size);
+  std::string mode;
+  int result = sqlite3_exec(
+      db_, "PRAGMA journal_mode=WAL",
+      [](void* out, int, char** values, char**) {
+        if (values[0]) *static_cast<std::string*>(out) = values[0];
+        return 0;
+      },
+      &mode, nullptr);
+  if (result != SQLITE_OK) return fail(result);
+  if (mode != "wal") {
+    Close();
+    code = SQLITE_CANTOPEN;
+    error = "the database cannot use a write-ahead log (journal mode " + mode + ")";
+    return false;
+  }
+  // The log starts over once the worker has copied all of it, and is written over from its beginning;
+  // it is not cut back meanwhile, since cutting a long log short would stall the write that does it.
+  // The connection that closes last removes it.
+  for (const char* sql : {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0", kSchema})
+    if ((result = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(result);
+  if ((result = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) != SQLITE_OK ||
+      (result = sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr)) != SQLITE_OK)
+    return fail(result);
+  if ((result = LoadRows(db_)) != SQLITE_DONE) return fail(result);
+
+  checkpointer_ = std::make_unique<CheckpointWorker>(path_.string(), WriterVfs(options_), 
+                                                     [this](bool failed, const std::string& text) {
+                                                       // The log is safe to write from any thread.
+                                                       if (failed)
+                                                         log_.Warning("saved data: checkpoint of " + path_.string() +
+                                                                      " failed: " + text);
+                                                       else
+                                                         log_.Info("saved data: " + text);
+                                                     });
+  commitHook_ = {checkpointer_.get(), options_.checkpointPages, options_.checkpointPages, 0};
+  sqlite3_wal_hook(db_, OnCommit, &commitHook_);
+  return true;
+}
+
+int SqliteSavedData::LoadRows(sqlite3* db) {
   sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select, nullptr) != SQLITE_OK) {
-    error = Failure();
-    Close();
-    return false;
-  }
-  int step;
-  while ((step = sqlite3_step(select)) == SQLITE_ROW) {
+  int result = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
+  if (result != SQLITE_OK) return result;
+  while ((result = sqlite3_step(select)) == SQLITE_ROW) {
     auto key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-    if (!key) continue;
+    // A pending key's newer value is the one in memory.
+    if (!key || IsPending(key)) continue;
     switch (sqlite3_column_int(select, 1)) {
       case static_cast<int>(SavedType::Int):
         cache_.Put(key, static_cast<std::int32_t>(sqlite3_column_int64(select, 2)));
@@ -132,29 +259,79 @@ bool SqliteSavedData::Connect(std::string& error) {
       default: log_.Warning("saved data: key '" + std::string(key) + "' has an unknown type; ignored");
     }
   }
-  if (step != SQLITE_DONE) error = Failure();
   sqlite3_finalize(select);
-  if (step != SQLITE_DONE) {
-    Close();
-    return false;
-  }
-  return true;
+  return result;
 }
 
-std::string SqliteSavedData::Failure() {
-  int code = sqlite3_errcode(db_) & 0xff;
-  busy_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-  return sqlite3_errmsg(db_);
+bool SqliteSavedData::LoadReadOnly() {
+  // Read-only first; a file whose write-ahead log cannot be opened either is read as it stands on disk.
+  const std::string uris[] = {"file:" + path_.string(), "file:" + path_.string() + "?immutable=1"};
+  for (const std::string& uri : uris) {
+    sqlite3* db = nullptr;
+    int result = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, VfsName(options_));
+    if (result == SQLITE_OK) result = LoadRows(db);
+    sqlite3_close_v2(db);
+    if (result == SQLITE_DONE) {
+      log_.Warning("saved data: loaded the progress in " + path_.string() + " read-only");
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SqliteSavedData::Damaged(int code) {
+  if ((code & 0xff) == SQLITE_NOTADB) return true;
+  if ((code & 0xff) != SQLITE_CORRUPT) return false;
+  // SQLite said corrupt: a quick check on a connection of its own has the last word, so that one bad
+  // read does not cost the player a save that is whole.
+  sqlite3* db = nullptr;
+  bool damaged = false;
+  int result = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, VfsName(options_));
+  if (result == SQLITE_OK) {
+    std::string verdict;
+    result = sqlite3_exec(
+        db, "PRAGMA quick_check",
+        [](void* out, int, char** values, char**) {
+          auto& text = *static_cast<std::string*>(out);
+          if (!text.empty()) text += "; ";
+          text += values[0] ? values[0] : "";
+          return 0;
+        },
+        &verdict, nullptr);
+    damaged = result == SQLITE_OK ? verdict != "ok"
+                                  : (result & 0xff) == SQLITE_CORRUPT || (result & 0xff) == SQLITE_NOTADB;
+  }
+  sqlite3_close_v2(db);
+  return damaged;
+}
+
+bool SqliteSavedData::Reattach() {
+  if (lockFd_ < 0 && !Lock()) return false;
+  std::string reason;
+  int code = SQLITE_OK;
+  if (Attach(reason, code)) return true;
+  NoteProblem(ProblemOf(code, attachErrno_), reason);
+  return false;
 }
 
 void SqliteSavedData::Close() {
+  // The worker first: the last connection to close copies the log back and removes it.
+  checkpointer_.reset();
+  commitHook_ = {};
   if (upsert_) sqlite3_finalize(upsert_);
-  upsert_ = nullptr;
+  if (remove_) sqlite3_finalize(remove_);
+  upsert_ = remove_ = nullptr;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
 
-SqliteSavedData::~SqliteSavedData() { Close(); }
+SqliteSavedData::~SqliteSavedData() {
+  if (!Flush(true))
+    log_.Error("saved data: " + std::to_string(pending_.size()) + " changes never reached " + path_.string() + " (" +
+               reason_ + ")");
+  Close();
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
 
 std::int32_t SqliteSavedData::GetInt(std::string_view key, std::int32_t defaultValue) const {
   return cache_.GetInt(key, defaultValue);
@@ -172,25 +349,48 @@ void SqliteSavedData::SetInt(std::string_view key, std::int32_t value) { Write(k
 void SqliteSavedData::SetFloat(std::string_view key, float value) { Write(key, value); }
 void SqliteSavedData::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
 
+SaveStatus SqliteSavedData::Status() const { return {problem_, reason_, pending_.size()}; }
+
 void SqliteSavedData::DeleteKey(std::string_view key) {
   if (frozen_ || !cache_.HasKey(key)) return;
   cache_.DeleteKey(key);
-  // Deletes are rare (scripts and tests), so the statement is prepared each time.
-  sqlite3_stmt* remove = nullptr;
-  int result = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove, nullptr);
-  if (result == SQLITE_OK) {
-    sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    result = sqlite3_step(remove);
-  }
-  sqlite3_finalize(remove);
-  if (result != SQLITE_DONE)
-    log_.Error("saved data: deleting '" + std::string(key) + "' from " + path_.string() + " failed: " + sqlite3_errmsg(db_));
+  Persist(key);
 }
 
-void SqliteSavedData::Write(std::string_view key, const MemorySavedData::Value& value) {
+void SqliteSavedData::Write(std::string_view key, MemorySavedData::Value value) {
   if (frozen_) return;
-  // The cache changes even if the disk write fails, so the running game stays consistent.
-  cache_.Put(key, value);
+  if (std::string problem = KeyProblem(key); !problem.empty()) {
+    log_.Error("saved data: refused to write a key: " + problem);
+    return;
+  }
+  // The cache changes even if the disk refuses the write, so the running game stays consistent.
+  cache_.Put(key, std::move(value));
+  Persist(key);
+}
+
+void SqliteSavedData::Persist(std::string_view key) {
+  if (db_ && pending_.empty()) {
+    const int result = WriteKey(key);
+    if (result == SQLITE_DONE) return;
+    pending_.emplace(key);
+    lastTry_ = std::chrono::steady_clock::now();
+    NoteProblem(ProblemOf(result, sqlite3_system_errno(db_)), sqlite3_errmsg(db_));
+    return;
+  }
+  pending_.emplace(key);
+  Flush(false);
+}
+
+int SqliteSavedData::WriteKey(std::string_view key) {
+  const MemorySavedData::Value* found = cache_.Find(key);
+  if (!found) {  // a deleted key
+    sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int result = sqlite3_step(remove_);
+    sqlite3_reset(remove_);
+    sqlite3_clear_bindings(remove_);
+    return result;
+  }
+  const MemorySavedData::Value& value = *found;
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
   if (const auto* i = std::get_if<std::int32_t>(&value)) sqlite3_bind_int(upsert_, 3, *i);
@@ -202,17 +402,53 @@ void SqliteSavedData::Write(std::string_view key, const MemorySavedData::Value& 
   }
   if (const auto* s = std::get_if<std::string>(&value))
     sqlite3_bind_text(upsert_, 3, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
-  int result = sqlite3_step(upsert_);
+  const int result = sqlite3_step(upsert_);
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
-  if (result != SQLITE_DONE && !reportedWriteError_) {
-    // One line, not one a frame: a full disk would otherwise flood the log.
-    reportedWriteError_ = true;
-    log_.Error("saved data: writing '" + std::string(key) + "' to " + path_.string() +
-               " failed: " + sqlite3_errmsg(db_));
-  } else if (result == SQLITE_DONE) {
-    reportedWriteError_ = false;
+  return result;
+}
+
+bool SqliteSavedData::WritePending() {
+  int result = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (auto it = pending_.begin(); result == SQLITE_OK && it != pending_.end(); ++it)
+    if ((result = WriteKey(*it)) == SQLITE_DONE) result = SQLITE_OK;
+  if (result == SQLITE_OK) result = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (result != SQLITE_OK) {
+    const int systemErrno = sqlite3_system_errno(db_);
+    const std::string message = sqlite3_errmsg(db_);
+    // SQLite may have rolled the transaction back itself; whatever it did, nothing of it counts.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    NoteProblem(ProblemOf(result, systemErrno), message);
+    return false;
   }
+  pending_.clear();
+  NoteSaved();
+  return true;
+}
+
+bool SqliteSavedData::Flush(bool urgent) {
+  if (pending_.empty()) return true;
+  const auto now = std::chrono::steady_clock::now();
+  if (!urgent && now - lastTry_ < kRetryEvery) return false;
+  lastTry_ = now;
+  if (!db_ && !Reattach()) return false;
+  return WritePending();
+}
+
+void SqliteSavedData::NoteProblem(SaveProblem problem, const std::string& reason) {
+  // One line each time the trouble changes, not one a write: a full disk would flood the log.
+  if (problem != problem_)
+    log_.Error("saved data: progress cannot be saved to " + path_.string() + " (" + reason +
+               "); changes are held in memory and retried");
+  problem_ = problem;
+  reason_ = reason;
+}
+
+void SqliteSavedData::NoteSaved() {
+  if (problem_ == SaveProblem::None) return;
+  log_.Warning("saved data: the changes held in memory are on disk in " + path_.string() + " again");
+  problem_ = SaveProblem::None;
+  reason_.clear();
 }
 
 }  // namespace engine

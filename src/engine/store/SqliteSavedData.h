@@ -1,11 +1,18 @@
 #pragma once
 // The store on disk: one SQLite database in write-ahead-log mode. Every write is one prepared upsert
 // that is durable against a crash of the game once it returns; reads come from an in-memory copy.
-// The file is locked by the one process that opened it until it closes it.
+// A write the disk refuses stays pending in memory and is retried until it lands. One copy of the game
+// owns the save: a lock file next to the database keeps a second one out. The log is copied back into
+// the database by a worker thread, so no write waits for that copy.
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/store/CheckpointWorker.h"
 #include "engine/store/MemorySavedData.h"
 
 struct sqlite3;
@@ -13,16 +20,29 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+/// How a store is opened.
+struct SqliteStoreOptions {
+  /// The SQLite VFS to open the files through; empty: the default one (tests pick one that injects faults).
+  std::string vfs;
+  /// Pages in the write-ahead log after which the worker checkpoints.
+  int checkpointPages = 256;
+};
+
 class SqliteSavedData : public SavedData {
  public:
   static constexpr const char* kFileName = "prefs.db";
+  /// Held locked (flock) by the copy of the game that owns the save.
+  static constexpr const char* kLockName = "prefs.lock";
 
-  /// Opens (or creates) folder/prefs.db. A file that cannot be opened as our database is moved aside
-  /// as prefs.db.corrupt-YYYYMMDD-HHMMSS, with a log line naming both paths, and a fresh one is made.
-  /// When even a fresh database cannot be made the game runs on a memory store, with an error line;
-  /// so does a second store on the same folder while the first is open (the file is left alone).
-  static std::unique_ptr<SavedData> Open(const std::filesystem::path& folder, Log& log);
+  /// Opens (or creates) folder/prefs.db. Only a file SQLite reports as not a database, or as corrupt
+  /// when an integrity check agrees, is moved aside as prefs.db.corrupt-YYYYMMDD-HHMMSS (with a log line
+  /// naming both paths) and replaced by a fresh one. Any other trouble (a read-only file or folder, a full
+  /// disk, an I/O error, another copy holding the lock) leaves the file alone: what can be read is
+  /// loaded, writes are kept pending, and Status() says why.
+  static std::unique_ptr<SqliteSavedData> Open(const std::filesystem::path& folder, Log& log,
+                                               SqliteStoreOptions options = {});
 
+  /// Writes what is pending one last time (and says so when it cannot).
   ~SqliteSavedData() override;
   SqliteSavedData(const SqliteSavedData&) = delete;
   SqliteSavedData& operator=(const SqliteSavedData&) = delete;
@@ -37,24 +57,68 @@ class SqliteSavedData : public SavedData {
   void DeleteKey(std::string_view key) override;
   std::vector<SavedEntry> Entries() const override;
 
+  SaveStatus Status() const override;
+  bool IsPending(std::string_view key) const override { return pending_.find(key) != pending_.end(); }
+  bool Flush(bool urgent = false) override;
+
   const std::filesystem::path& path() const { return path_; }
+  /// The checkpoint worker, while the store has a writable connection (tests).
+  const CheckpointWorker* checkpointer() const { return checkpointer_.get(); }
 
  private:
-  SqliteSavedData(std::filesystem::path path, Log& log) : path_(std::move(path)), log_(log) {}
-  /// Opens the file, sets it up and loads every row; false (with the reason) when it is not usable.
-  bool Connect(std::string& error);
+  SqliteSavedData(std::filesystem::path path, Log& log, SqliteStoreOptions options);
+
+  static int OnCommit(void* self, sqlite3* db, const char* name, int pages);
+  /// Takes the save's lock; false when another copy holds it or it cannot be made.
+  bool Lock();
+  /// Opens the database for writing and loads every row that is not pending. On failure `code` is
+  /// SQLite's result code, `error` its message and attachErrno_ the system's error; nothing is left open.
+  bool Attach(std::string& error, int& code);
+  /// Loads what can be read from a file that cannot be written; false when nothing could be read.
+  bool LoadReadOnly();
+  /// Reads every row of `db` into the cache, skipping pending keys; SQLite's result code.
+  int LoadRows(sqlite3* db);
+  /// True when SQLite's verdict on the file is that it is damaged, confirmed by a check where it can be.
+  bool Damaged(int code);
+  /// Tries the disk again: the lock, then a writable connection.
+  bool Reattach();
   void Close();
-  /// The database's last error message; notes whether it means another open store holds the file.
-  std::string Failure();
-  void Write(std::string_view key, const MemorySavedData::Value& value);
+  void Write(std::string_view key, MemorySavedData::Value value);
+  /// Takes a key's cached value (or its absence, after a delete) to the disk, or holds it pending.
+  void Persist(std::string_view key);
+  /// Binds and runs the upsert of one key's cached value, or its delete when it has none; SQLite's
+  /// result code.
+  int WriteKey(std::string_view key);
+  /// Writes every pending key in one transaction; true when they all landed.
+  bool WritePending();
+  /// Writes cannot reach the disk for this reason: say so when the trouble is new.
+  void NoteProblem(SaveProblem problem, const std::string& reason);
+  /// The trouble is over: everything pending is on disk.
+  void NoteSaved();
 
   std::filesystem::path path_;
   Log& log_;
-  sqlite3* db_ = nullptr;
+  SqliteStoreOptions options_;
+  int lockFd_ = -1;
+  sqlite3* db_ = nullptr;  // a writable connection, or null
   sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* remove_ = nullptr;
+  std::unique_ptr<CheckpointWorker> checkpointer_;
+  /// What the commit hook sees: the worker, how many pages of log between requests, and the log's size at
+  /// which the next request goes out.
+  struct CommitHook {
+    CheckpointWorker* worker = nullptr;
+    int every = 0;
+    int next = 0;
+    int last = 0;
+  };
+  CommitHook commitHook_{};
+  int attachErrno_ = 0;                             // the system's error behind the last failed Attach
   MemorySavedData cache_;
-  bool reportedWriteError_ = false;
-  bool busy_ = false;  // the last Connect failed because another open store holds the file
+  std::set<std::string, std::less<>> pending_;
+  SaveProblem problem_ = SaveProblem::None;
+  std::string reason_;
+  std::chrono::steady_clock::time_point lastTry_{};
 };
 
 }  // namespace engine

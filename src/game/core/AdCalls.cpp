@@ -17,4 +17,16 @@ void OneParamAnalyticsFunc(engine::Engine& engine, std::string_view eventName, s
   engine.log().Info("analytics: " + std::string(eventName) + " " + std::string(param) + "=" + std::string(value));
 }
 
+void TwoParamAnalyticsFunc(engine::Engine& engine, std::string_view eventName, std::string_view param1,
+                           std::string_view value1, std::string_view param2, std::string_view value2) {
+  engine.log().Info("analytics: " + std::string(eventName) + " " + std::string(param1) + "=" + std::string(value1) +
+                    " " + std::string(param2) + "=" + std::string(value2));
+}
+
+void BannerRequest_AppOpenShow(engine::Engine& engine) { engine.log().Info("ad: banner and app-open requested"); }
+
+void WatchAdPanelFunc(engine::Engine& engine, std::string_view textName) {
+  engine.log().Info("ad: watch-ad panel shown" + (textName.empty() ? std::string() : " with " + std::string(textName)));
+}
+
 }  // namespace game

@@ -15,5 +15,17 @@ void ShowInterstitial(engine::Engine& engine);
 void ShowRewardBasedVideo(engine::Engine& engine, std::string_view rewardOption);
 void OneParamAnalyticsFunc(engine::Engine& engine, std::string_view eventName, std::string_view param,
                            std::string_view value);
+/// One analytics event with two string parameters; logged as "analytics: EVENT P1=V1 P2=V2".
+void TwoParamAnalyticsFunc(engine::Engine& engine, std::string_view eventName, std::string_view param1,
+                           std::string_view value1, std::string_view param2, std::string_view value2);
+/// The menu's first-frame request: the banner, and the app-open ad on the first call of a run.
+void BannerRequest_AppOpenShow(engine::Engine& engine);
+/// The ad manager's watch-ad panel was opened, with the named text on it (empty: whatever it holds).
+void WatchAdPanelFunc(engine::Engine& engine, std::string_view textName);
+
+/// Coins one watched rewarded video pays (the ad manager's rewardCoinsOnAd).
+inline constexpr int kRewardCoinsOnAd = 500;
+/// The ad manager's earn-coins text, put on the watch-ad panel for the "EarnCoinsText" request.
+inline constexpr std::string_view kEarnCoinsText = "Watch ad to earn 500 coins";
 
 }  // namespace game

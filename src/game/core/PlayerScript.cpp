@@ -1,5 +1,7 @@
 #include "game/core/PlayerScript.h"
 
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
@@ -41,7 +43,10 @@ void PlayerScript::Awake() {
 
 void PlayerScript::Start() {
   StartCoroutine(WeaponFinderDelay());
-  noOfGrenades = engine().store().GetInt("NoOfGrenades");
+  const int stored = engine().store().GetInt("NoOfGrenades");
+  noOfGrenades = std::max(0, stored);
+  // A save from before throws were held at 0 may carry a negative count: it owes nothing.
+  if (stored < 0) engine().store().SetInt("NoOfGrenades", 0);
   ShowGrenades();
   if (noOfGrenades <= 0) {
     if (grenadeBtn) grenadeBtn->SetActive(false);
@@ -87,8 +92,10 @@ void PlayerScript::PlayerDiedFunc() {
 }
 
 void PlayerScript::RemainingGrenades() {
-  --noOfGrenades;
-  engine().store().SetInt("NoOfGrenades", noOfGrenades);
+  noOfGrenades = std::max(0, noOfGrenades - 1);
+  // Grenades picked up in the match go first and are never stored; the bought ones left are, never below 0.
+  auto& store = engine().store();
+  store.SetInt("NoOfGrenades", std::clamp(static_cast<int>(store.GetInt("NoOfGrenades")), 0, noOfGrenades));
   ShowGrenades();
   if (noOfGrenades <= 0 && grenadeBtn) grenadeBtn->SetActive(false);
 }
@@ -106,7 +113,18 @@ void PlayerScript::OnTriggerEnter(engine::Collider& other) {
   auto* pickup = object.GetComponent<fps::WeaponPickup>();
   if (!pickup || !weaponSetIns) return;
   pickup->PickUp(*weaponSetIns);
+  if (pickup->weaponSlot == kGrenadeSlot) GrenadesPickedUp();
   engine().log().Info("Entered in " + object.name());
+}
+
+void PlayerScript::GrenadesPickedUp() {
+  auto* grenade = weaponSetIns ? weaponSetIns->WeaponAt(kGrenadeSlot) : nullptr;
+  if (!grenade) return;
+  // The count in hand is what the grenade weapon holds, so the control and its label show what can be thrown.
+  noOfGrenades = std::max(0, grenade->ammo);
+  grenadeObj = &grenade->gameObject();
+  ShowGrenades();
+  if (grenadeBtn) grenadeBtn->SetActive(noOfGrenades > 0);
 }
 
 }  // namespace game

@@ -48,6 +48,8 @@ class PlayerScript : public engine::Component {
 
  private:
   void ShowGrenades();
+  /// A grenade pick-up was taken: the count in hand follows the grenade weapon.
+  void GrenadesPickedUp();
 };
 
 }  // namespace game

@@ -35,6 +35,13 @@ Vec2 Turn(Vec2 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+/// A pixel row or column from a position in pixels, held to just outside the texture before the cast: an icon
+/// far off (or a position that is not a number) draws nothing instead of overflowing the int.
+int PixelIndex(float v, int resolution) {
+  if (!(v > -1)) return -1;
+  return v < static_cast<float>(resolution) ? static_cast<int>(v) : resolution;
+}
+
 }  // namespace
 
 const engine::OpTable& MinimapView::StaticOperations() {
@@ -101,8 +108,9 @@ void MinimapView::Blend(int x, int y, Color c) {
 }
 
 void MinimapView::FillCircle(Vec2 centre, float radius, Color c) {
-  const int x0 = static_cast<int>(std::floor(centre.x - radius)), x1 = static_cast<int>(std::ceil(centre.x + radius));
-  const int y0 = static_cast<int>(std::floor(centre.y - radius)), y1 = static_cast<int>(std::ceil(centre.y + radius));
+  const int n = resolution;
+  const int x0 = PixelIndex(std::floor(centre.x - radius), n), x1 = PixelIndex(std::ceil(centre.x + radius), n);
+  const int y0 = PixelIndex(std::floor(centre.y - radius), n), y1 = PixelIndex(std::ceil(centre.y + radius), n);
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
       if (std::hypot(x + 0.5f - centre.x, y + 0.5f - centre.y) <= radius) Blend(x, y, c);
@@ -110,8 +118,11 @@ void MinimapView::FillCircle(Vec2 centre, float radius, Color c) {
 
 void MinimapView::FillSquare(Vec2 centre, float half, float degrees, Color c) {
   const float reach = half * 1.5f;
-  for (int y = static_cast<int>(centre.y - reach); y <= static_cast<int>(centre.y + reach); ++y)
-    for (int x = static_cast<int>(centre.x - reach); x <= static_cast<int>(centre.x + reach); ++x) {
+  const int n = resolution;
+  const int x0 = PixelIndex(centre.x - reach, n), x1 = PixelIndex(centre.x + reach, n);
+  const int y0 = PixelIndex(centre.y - reach, n), y1 = PixelIndex(centre.y + reach, n);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
       Vec2 local = Turn(Vec2{x + 0.5f, y + 0.5f} - centre, -degrees);
       if (std::abs(local.x) <= half && std::abs(local.y) <= half * 1.4f) Blend(x, y, c);  // a car is longer than wide
     }
@@ -123,8 +134,9 @@ void MinimapView::FillArrow(Vec2 centre, float length, float degrees, Color c) {
   const Vec2 left = centre + Turn({-length * 0.45f, length * 0.4f}, degrees);
   const Vec2 right = centre + Turn({length * 0.45f, length * 0.4f}, degrees);
   const Vec2 notch = centre + Turn({0, length * 0.15f}, degrees);
-  const int x0 = static_cast<int>(std::floor(centre.x - length)), x1 = static_cast<int>(std::ceil(centre.x + length));
-  const int y0 = static_cast<int>(std::floor(centre.y - length)), y1 = static_cast<int>(std::ceil(centre.y + length));
+  const int n = resolution;
+  const int x0 = PixelIndex(std::floor(centre.x - length), n), x1 = PixelIndex(std::ceil(centre.x + length), n);
+  const int y0 = PixelIndex(std::floor(centre.y - length), n), y1 = PixelIndex(std::ceil(centre.y + length), n);
   auto inside = [](Vec2 a, Vec2 b, Vec2 d, Vec2 p) {
     const float e0 = Edge(a, b, p), e1 = Edge(b, d, p), e2 = Edge(d, a, p);
     return (e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0);

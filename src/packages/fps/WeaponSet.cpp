@@ -94,9 +94,19 @@ engine::Routine WeaponSet::StartUp() {
   co_return;
 }
 
+bool WeaponSet::IsGrenadeSlot(int slot) const {
+  Weapon* weapon = WeaponAt(slot);
+  return weapon && weapon->isGrenade && slot == kGrenadeSlot;
+}
+
 bool WeaponSet::SelectWeapon(int slot) {
   Weapon* weapon = WeaponAt(slot);
-  if (!IsGunSlot(slot) || !weapon->owned) {
+  if (IsGrenadeSlot(slot)) {
+    if (!weapon->owned || weapon->ammo <= 0) {
+      engine().log().Error("WeaponSet: no grenade left to take in hand");
+      return false;
+    }
+  } else if (!IsGunSlot(slot) || !weapon->owned) {
     engine().log().Error("WeaponSet: slot " + std::to_string(slot) + " holds no owned gun to take in hand");
     return false;
   }
@@ -110,15 +120,14 @@ void WeaponSet::Show(int shown) {
   for (int slot = 0; slot < static_cast<int>(weaponOrder.size()); ++slot) {
     engine::GameObject* object = weaponOrder[static_cast<std::size_t>(slot)].Get();
     if (!object) continue;
-    Weapon* weapon = object->GetComponent<Weapon>();
-    bool gun = weapon && !weapon->isGrenade && slot != kGrenadeSlot;
-    object->SetActive(gun && slot == shown);
+    object->SetActive(slot == shown && (IsGunSlot(slot) || IsGrenadeSlot(slot)));
   }
 }
 
 bool WeaponSet::Fire() {
   Weapon* weapon = CurrentWeapon();
   if (!weapon || !weapon->owned) return false;
+  if (IsGrenadeSlot(currentSlot)) return ThrowGrenade();  // the grenade in hand: the trigger throws it
   const engine::Transform& aim = AimObject()->transform();
   return weapon->Fire(aim.position(), aim.forward());
 }
@@ -139,6 +148,16 @@ bool WeaponSet::ThrowGrenade() {
   // Thrown from a little ahead of the eye so it does not start inside the thrower.
   if (!grenade->Fire(aim.position() + aim.forward() * 0.5f, aim.forward())) return false;
   if (onGrenadeThrown) onGrenadeThrown();
+  // The last grenade went from the hand: the start-up gun comes back.
+  if (currentSlot == kGrenadeSlot && grenade->ammo <= 0) {
+    if (IsGunSlot(firstWeaponSlot)) {
+      currentSlot = firstWeaponSlot;
+      Show(currentSlot);
+    } else {
+      currentSlot = -1;
+      Show(-1);
+    }
+  }
   return true;
 }
 

@@ -13,7 +13,8 @@ namespace fps {
 class Weapon;
 
 /// On the player's inner object. `weaponOrder` holds the weapon objects by slot number (slot 0 may be empty;
-/// the grenade weapon sits in kGrenadeSlot). One gun is shown at a time; the grenade object stays hidden.
+/// the grenade weapon sits in kGrenadeSlot). One weapon is shown at a time: the gun in hand, or the grenade when
+/// it is taken in hand; a grenade thrown from the button while a gun is held stays unseen.
 class WeaponSet : public engine::Component {
   HG_COMPONENT(WeaponSet)
   HG_FIELDS
@@ -43,12 +44,14 @@ class WeaponSet : public engine::Component {
   /// Reads the stored choice and takes that gun in hand (clamped to the gun slots; an empty or unusable slot
   /// gives the first owned gun). Runs at Start and again on a revive.
   engine::Routine StartUp();
-  /// Takes an owned gun in hand; false (with an error line) for an empty, unowned or grenade slot.
+  /// Takes an owned gun in hand, or the grenade when it is owned and one is left (then Fire throws it, and the
+  /// start-up gun comes back after the last one); false (with an error line) for an empty or unowned slot.
   bool SelectWeapon(int slot);
   Weapon* CurrentWeapon() const;
   /// The weapon in a slot, or null.
   Weapon* WeaponAt(int slot) const;
-  /// Fires the gun in hand from the aim source along its forward; true when a shot went out.
+  /// Fires the gun in hand from the aim source along its forward (throws the grenade in hand); true when a shot
+  /// went out.
   bool Fire();
   /// Starts a reload of the gun in hand.
   void Reload();
@@ -74,6 +77,7 @@ class WeaponSet : public engine::Component {
   void SelectWeaponOp(int slot) { SelectWeapon(slot); }
   void AdoptWeapons();
   bool IsGunSlot(int slot) const;
+  bool IsGrenadeSlot(int slot) const;
   void Show(int slot);
 };
 

@@ -65,7 +65,7 @@ std::vector<MapIcon> Minimap::IconsInRange() const {
   const float heading = mapHeadingDegrees();
   for (MapEntity* entity : Entities()) {
     Vec2 position = ToMap(entity->transform().position());
-    if (position.x * position.x + position.y * position.y > 1.0f) continue;
+    if (!(position.x * position.x + position.y * position.y <= 1.0f)) continue;  // a broken (NaN) place too
     float rotation = std::fmod(Heading(entity->transform()) - heading, 360.0f);
     if (rotation < 0) rotation += 360.0f;
     icons.push_back({entity, entity->icon, position, rotation, entity->alpha()});

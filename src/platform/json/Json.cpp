@@ -1,88 +1,100 @@
 #include "platform/json/Json.h"
 
-#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <new>
+#include <nlohmann/json.hpp>
 #include <system_error>
+#include <unordered_set>
 
 namespace platform {
 
 JsonValue JsonValue::MakeBool(bool value) {
   JsonValue v;
-  v.type_ = Type::Bool;
-  v.bool_ = value;
+  v.data_ = value;
   return v;
 }
 
 JsonValue JsonValue::MakeNumber(double value) {
   JsonValue v;
-  v.type_ = Type::Number;
-  v.number_ = value;
+  v.data_ = value;
   return v;
+}
+
+JsonValue JsonValue::MakeFloat(float value) {
+  if (!std::isfinite(value)) return MakeNumber(value);
+  char buffer[64];
+  auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  double shortest = value;
+  std::from_chars(buffer, written.ptr, shortest);
+  return MakeNumber(shortest);
 }
 
 JsonValue JsonValue::MakeString(std::string value) {
   JsonValue v;
-  v.type_ = Type::String;
-  v.string_ = std::move(value);
+  v.data_ = std::move(value);
   return v;
 }
 
 JsonValue JsonValue::MakeArray(Array items) {
   JsonValue v;
-  v.type_ = Type::Array;
-  v.array_ = std::move(items);
+  v.data_ = std::move(items);
   return v;
 }
 
 JsonValue JsonValue::MakeObject(Object members) {
   JsonValue v;
-  v.type_ = Type::Object;
-  v.object_ = std::move(members);
+  v.data_ = std::move(members);
   return v;
 }
 
 bool JsonValue::IsInt() const {
-  return IsNumber() && std::floor(number_) == number_ && number_ >= static_cast<double>(INT_MIN) &&
-         number_ <= static_cast<double>(INT_MAX);
+  if (!IsNumber()) return false;
+  double number = std::get<double>(data_);
+  return std::floor(number) == number && number >= static_cast<double>(INT_MIN) &&
+         number <= static_cast<double>(INT_MAX);
 }
 
-int JsonValue::AsInt(int fallback) const { return IsInt() ? static_cast<int>(number_) : fallback; }
+bool JsonValue::AsBool(bool fallback) const { return IsBool() ? std::get<bool>(data_) : fallback; }
+
+double JsonValue::AsNumber(double fallback) const { return IsNumber() ? std::get<double>(data_) : fallback; }
+
+int JsonValue::AsInt(int fallback) const { return IsInt() ? static_cast<int>(std::get<double>(data_)) : fallback; }
 
 const std::string& JsonValue::AsString() const {
   static const std::string empty;
-  return IsString() ? string_ : empty;
+  return IsString() ? std::get<std::string>(data_) : empty;
 }
 
 const JsonValue::Array& JsonValue::AsArray() const {
   static const Array empty;
-  return IsArray() ? array_ : empty;
+  return IsArray() ? std::get<Array>(data_) : empty;
 }
 
 const JsonValue::Object& JsonValue::AsObject() const {
   static const Object empty;
-  return IsObject() ? object_ : empty;
+  return IsObject() ? std::get<Object>(data_) : empty;
 }
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
-  if (!IsObject()) return nullptr;
-  for (const auto& [name, value] : object_)
+  for (const auto& [name, value] : AsObject())
     if (name == key) return &value;
   return nullptr;
 }
 
 std::size_t JsonValue::size() const {
-  if (IsArray()) return array_.size();
-  if (IsObject()) return object_.size();
+  if (IsArray()) return std::get<Array>(data_).size();
+  if (IsObject()) return std::get<Object>(data_).size();
   return 0;
 }
 
 const JsonValue& JsonValue::operator[](std::size_t index) const {
   static const JsonValue null;
-  return IsArray() && index < array_.size() ? array_[index] : null;
+  const Array& items = AsArray();
+  return index < items.size() ? items[index] : null;
 }
 
 const char* JsonValue::TypeName(Type type) {
@@ -98,406 +110,279 @@ const char* JsonValue::TypeName(Type type) {
 }
 
 void JsonValue::Append(JsonValue item) {
-  if (IsNull()) type_ = Type::Array;
-  if (IsArray()) array_.push_back(std::move(item));
+  if (IsNull()) data_ = Array();
+  if (auto* items = std::get_if<Array>(&data_)) items->push_back(std::move(item));
 }
 
 void JsonValue::Insert(std::string key, JsonValue value) {
-  if (IsNull()) type_ = Type::Object;
-  if (IsObject()) object_.emplace_back(std::move(key), std::move(value));
+  if (IsNull()) data_ = Object();
+  if (auto* members = std::get_if<Object>(&data_)) members->emplace_back(std::move(key), std::move(value));
 }
 
 std::string JsonError::ToString() const { return std::to_string(line) + ":" + std::to_string(column) + ": " + message; }
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using Library = nlohmann::json;
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-/// Recursive descent over the text; the first problem stops it and records its byte offset.
-class Parser {
+/// A character pointer that records how far the library's reader has got, so that problems the library does
+/// not see (a key twice, nesting too deep, a number too large) can still be placed in the text.
+class TrackedChar {
  public:
-  Parser(std::string_view text, const JsonOptions& options) : text_(text), options_(options) {}
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
 
-  bool Parse(JsonValue& out) {
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
-    SkipBlanks();
-    if (!ParseValue(out, 0)) return false;
-    SkipBlanks();
-    if (pos_ != text_.size()) return Fail("unexpected text after the value");
+  TrackedChar(const char* at, const char** reached) : at_(at), reached_(reached) {}
+  reference operator*() const { return *at_; }
+  TrackedChar& operator++() {
+    *reached_ = ++at_;
+    return *this;
+  }
+  TrackedChar operator++(int) {
+    TrackedChar before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const TrackedChar& other) const { return at_ == other.at_; }
+  bool operator!=(const TrackedChar& other) const { return at_ != other.at_; }
+
+ private:
+  const char* at_;
+  const char** reached_;
+};
+
+/// The library's "[json.exception.parse_error.101] parse error at line 1, column 8: syntax error while
+/// parsing object - unexpected end of input" without the parts the error already says by itself.
+std::string LibraryMessage(const std::string& what) {
+  std::string message = what;
+  if (std::size_t at = message.find("column "); at != std::string::npos) {
+    if (std::size_t colon = message.find(": ", at); colon != std::string::npos) message.erase(0, colon + 2);
+  } else if (std::size_t bracket = message.find("] "); bracket != std::string::npos) {
+    message.erase(0, bracket + 2);
+  }
+  if (message.rfind("syntax error ", 0) == 0) message.erase(0, 13);
+  return message;
+}
+
+}  // namespace
+
+/// Builds a JsonValue from the library's reading events, checking what the library lets through: duplicate
+/// keys (one set of keys per open object, so the check stays linear), depth and numbers beyond a double.
+class JsonDomBuilder {
+ public:
+  using number_integer_t = Library::number_integer_t;
+  using number_unsigned_t = Library::number_unsigned_t;
+  using number_float_t = Library::number_float_t;
+  using string_t = Library::string_t;
+  using binary_t = Library::binary_t;
+
+  JsonDomBuilder(std::string_view text, const char** reached, const JsonOptions& options)
+      : text_(text), reached_(reached), options_(options) {}
+
+  bool null() { return Add(JsonValue()) != nullptr; }
+  bool boolean(bool value) { return Add(JsonValue::MakeBool(value)) != nullptr; }
+  bool number_integer(number_integer_t value) { return Add(JsonValue::MakeNumber(static_cast<double>(value))); }
+  bool number_unsigned(number_unsigned_t value) { return Add(JsonValue::MakeNumber(static_cast<double>(value))); }
+  bool number_float(number_float_t value, const string_t& token) {
+    // The library keeps a number too large for a double as infinity; tiny ones round to zero, which is fine.
+    if (!std::isfinite(value)) return Fail(NumberStart(token), "number out of range");
+    return Add(JsonValue::MakeNumber(value)) != nullptr;
+  }
+  bool string(string_t& value) { return Add(JsonValue::MakeString(std::move(value))) != nullptr; }
+  bool binary(binary_t&) { return false; }  // JSON text has no binary values
+
+  bool start_object(std::size_t) { return Open(JsonValue::MakeObject(), true); }
+  bool key(string_t& key) {
+    if (!options_.allowDuplicateKeys && !keys_.back().insert(key).second)
+      return Fail(KeyStart(), "duplicate key " + QuoteJson(key));
+    key_ = std::move(key);
+    return true;
+  }
+  bool end_object() {
+    keys_.pop_back();
+    open_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) { return Open(JsonValue::MakeArray(), false); }
+  bool end_array() {
+    open_.pop_back();
     return true;
   }
 
-  /// Fills line, column and message from the recorded failure.
-  void Describe(JsonError& error) const {
-    int line = 1, column = 1;
-    for (std::size_t i = 0; i < errorPos_ && i < text_.size(); ++i) {
-      auto byte = static_cast<unsigned char>(text_[i]);
-      if (byte == '\n') {
-        ++line;
-        column = 1;
-      } else if ((byte & 0xC0) != 0x80) {  // continuation bytes belong to the character before
-        ++column;
-      }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& problem) {
+    // `position` counts the characters read, the offending one included.
+    std::size_t offset = position > 0 ? position - 1 : 0;
+    std::string message = LibraryMessage(problem.what());
+    // A whole string or number where it does not belong is found at its end; point at its start instead (the
+    // token is the text as read unless it shows control characters as <U+...>).
+    bool misplaced = message.find("unexpected string literal") != std::string::npos ||
+                     message.find("unexpected number literal") != std::string::npos;
+    if (misplaced && token.find('<') == std::string::npos && token.size() <= position) offset = position - token.size();
+    // A number too large for a double is found at its end; its start is where the reader should look.
+    static constexpr std::string_view kOverflow = "number overflow parsing '";
+    if (message.rfind(kOverflow, 0) == 0 && message.size() > kOverflow.size()) {
+      std::size_t length = message.size() - kOverflow.size() - 1;
+      offset = offset + 1 >= length ? offset + 1 - length : 0;
+      message = "number out of range: " + message.substr(kOverflow.size() - 1);
     }
-    error.line = line;
-    error.column = column;
-    error.message = message_;
+    return Fail(offset, std::move(message));
   }
 
+  JsonValue& root() { return root_; }
+  std::size_t errorOffset() const { return errorOffset_; }
+  const std::string& message() const { return message_; }
+
  private:
-  bool Fail(std::string message) { return FailAt(pos_, std::move(message)); }
-  bool FailAt(std::size_t pos, std::string message) {
-    errorPos_ = pos;
-    message_ = std::move(message);
+  bool Fail(std::size_t offset, std::string message) {
+    if (message_.empty()) {
+      errorOffset_ = offset;
+      message_ = std::move(message);
+    }
     return false;
   }
 
-  bool AtEnd() const { return pos_ >= text_.size(); }
-  char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
+  std::size_t Reached() const { return static_cast<std::size_t>(*reached_ - text_.data()); }
 
-  void SkipBlanks() {
-    while (!AtEnd()) {
-      char c = text_[pos_];
-      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
-      ++pos_;
+  /// Where the key just read starts: the reader stands just past its closing quote, and the opening quote is the
+  /// nearest one before it that no backslash escapes.
+  std::size_t KeyStart() const {
+    std::size_t at = Reached() - 1;
+    while (at > 0) {
+      --at;
+      if (text_[at] != '"') continue;
+      std::size_t slashes = 0;
+      while (slashes < at && text_[at - 1 - slashes] == '\\') ++slashes;
+      if (slashes % 2 == 0) break;
     }
+    return at;
   }
 
-  bool Unexpected(const char* expected) {
-    if (AtEnd()) return Fail(std::string("unexpected end of input, expected ") + expected);
-    auto byte = static_cast<unsigned char>(Peek());
-    std::string shown;
-    if (byte >= 0x20 && byte < 0x7F) {
-      shown = std::string("'") + static_cast<char>(byte) + "'";
-    } else {
-      static const char* kHex = "0123456789abcdef";
-      shown = std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 15];
-    }
-    return Fail("unexpected " + shown + ", expected " + expected);
+  /// Where the number just read starts: the reader stands just past it, or one further when it looked at the
+  /// character after it.
+  std::size_t NumberStart(const string_t& token) const {
+    std::size_t end = Reached();
+    if (end >= token.size() && text_.substr(end - token.size(), token.size()) == token) return end - token.size();
+    return end > token.size() ? end - token.size() - 1 : 0;
   }
 
-  bool ParseValue(JsonValue& out, int depth) {
-    switch (Peek()) {
-      case '{': return ParseObject(out, depth + 1);
-      case '[': return ParseArray(out, depth + 1);
-      case '"': {
-        std::string s;
-        if (!ParseString(s)) return false;
-        out = JsonValue::MakeString(std::move(s));
-        return true;
-      }
-      case 't': return ParseWord("true", JsonValue::MakeBool(true), out);
-      case 'f': return ParseWord("false", JsonValue::MakeBool(false), out);
-      case 'n': return ParseWord("null", JsonValue(), out);
-      default:
-        if (Peek() == '-' || IsDigit(Peek())) return ParseNumber(out);
-        return Unexpected("a value");
+  JsonValue* Add(JsonValue value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
     }
+    auto& parent = open_.back()->data_;
+    if (auto* items = std::get_if<JsonValue::Array>(&parent)) return &items->emplace_back(std::move(value));
+    auto& members = std::get<JsonValue::Object>(parent);
+    return &members.emplace_back(std::move(key_), std::move(value)).second;
   }
 
-  bool ParseWord(std::string_view word, JsonValue value, JsonValue& out) {
-    if (text_.substr(pos_, word.size()) != word) {
-      std::size_t start = pos_;
-      while (!AtEnd() && std::isalpha(static_cast<unsigned char>(Peek()))) ++pos_;
-      return FailAt(start, "unknown word '" + std::string(text_.substr(start, pos_ - start)) + "', expected a value");
-    }
-    pos_ += word.size();
-    out = std::move(value);
-    return true;
-  }
-
-  bool EnterNested(int depth) {
-    if (depth > options_.maxDepth) return Fail("nested deeper than " + std::to_string(options_.maxDepth) + " levels");
-    return true;
-  }
-
-  bool ParseArray(JsonValue& out, int depth) {
-    if (!EnterNested(depth)) return false;
-    ++pos_;  // '['
-    JsonValue::Array items;
-    SkipBlanks();
-    if (Peek() == ']') {
-      ++pos_;
-      out = JsonValue::MakeArray(std::move(items));
-      return true;
-    }
-    while (true) {
-      SkipBlanks();
-      JsonValue item;
-      if (!ParseValue(item, depth)) return false;
-      items.push_back(std::move(item));
-      SkipBlanks();
-      if (Peek() == ',') {
-        ++pos_;
-        SkipBlanks();
-        if (Peek() == ']') return Fail("trailing comma before ']'");
-        continue;
-      }
-      if (Peek() == ']') {
-        ++pos_;
-        break;
-      }
-      return Unexpected("',' or ']' in an array");
-    }
-    out = JsonValue::MakeArray(std::move(items));
-    return true;
-  }
-
-  bool ParseObject(JsonValue& out, int depth) {
-    if (!EnterNested(depth)) return false;
-    ++pos_;  // '{'
-    JsonValue::Object members;
-    SkipBlanks();
-    if (Peek() == '}') {
-      ++pos_;
-      out = JsonValue::MakeObject(std::move(members));
-      return true;
-    }
-    while (true) {
-      SkipBlanks();
-      if (Peek() != '"') return Unexpected("a member name in quotes");
-      std::size_t keyPos = pos_;
-      std::string key;
-      if (!ParseString(key)) return false;
-      if (!options_.allowDuplicateKeys) {
-        for (const auto& member : members)
-          if (member.first == key) return FailAt(keyPos, "duplicate key \"" + key + "\"");
-      }
-      SkipBlanks();
-      if (Peek() != ':') return Unexpected("':' after a member name");
-      ++pos_;
-      SkipBlanks();
-      JsonValue value;
-      if (!ParseValue(value, depth)) return false;
-      members.emplace_back(std::move(key), std::move(value));
-      SkipBlanks();
-      if (Peek() == ',') {
-        ++pos_;
-        SkipBlanks();
-        if (Peek() == '}') return Fail("trailing comma before '}'");
-        continue;
-      }
-      if (Peek() == '}') {
-        ++pos_;
-        break;
-      }
-      return Unexpected("',' or '}' in an object");
-    }
-    out = JsonValue::MakeObject(std::move(members));
-    return true;
-  }
-
-  /// Four hex digits after "\u"; pos_ is on the first of them.
-  bool ReadHex4(std::uint32_t& code) {
-    code = 0;
-    for (int i = 0; i < 4; ++i) {
-      int digit = HexDigit(Peek());
-      if (digit < 0) {
-        if (AtEnd()) return Fail("unexpected end of input in a \\u escape");
-        return Fail("a \\u escape needs four hex digits");
-      }
-      code = code * 16 + static_cast<std::uint32_t>(digit);
-      ++pos_;
-    }
-    return true;
-  }
-
-  bool ParseEscape(std::string& out) {
-    std::size_t escapePos = pos_;  // on the backslash
-    ++pos_;
-    if (AtEnd()) return Fail("unexpected end of input in an escape");
-    char c = text_[pos_++];
-    switch (c) {
-      case '"': out += '"'; return true;
-      case '\\': out += '\\'; return true;
-      case '/': out += '/'; return true;
-      case 'b': out += '\b'; return true;
-      case 'f': out += '\f'; return true;
-      case 'n': out += '\n'; return true;
-      case 'r': out += '\r'; return true;
-      case 't': out += '\t'; return true;
-      case 'u': break;
-      default: return FailAt(escapePos, std::string("bad escape '\\") + c + "'");
-    }
-    std::uint32_t code = 0;
-    if (!ReadHex4(code)) return false;
-    if (code >= 0xDC00 && code <= 0xDFFF) return FailAt(escapePos, "a low surrogate without a high one before it");
-    if (code >= 0xD800 && code <= 0xDBFF) {
-      if (text_.substr(pos_, 2) != "\\u") return FailAt(escapePos, "a high surrogate without a low one after it");
-      pos_ += 2;
-      std::uint32_t low = 0;
-      if (!ReadHex4(low)) return false;
-      if (low < 0xDC00 || low > 0xDFFF) return FailAt(escapePos, "a high surrogate without a low one after it");
-      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-    }
-    AppendUtf8(out, code);
-    return true;
-  }
-
-  /// Copies one raw UTF-8 character, checking it is well formed (no overlong forms, surrogates or values
-  /// past U+10FFFF).
-  bool CopyUtf8(std::string& out) {
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(text_[i]); };
-    unsigned char lead = at(pos_);
-    int length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return Fail("invalid UTF-8");
-    }
-    if (pos_ + static_cast<std::size_t>(length) > text_.size()) return Fail("invalid UTF-8 (cut short)");
-    for (int i = 1; i < length; ++i) {
-      unsigned char byte = at(pos_ + static_cast<std::size_t>(i));
-      unsigned char lo = i == 1 ? low : 0x80, hi = i == 1 ? high : 0xBF;
-      if (byte < lo || byte > hi) return Fail("invalid UTF-8");
-    }
-    out.append(text_.substr(pos_, static_cast<std::size_t>(length)));
-    pos_ += static_cast<std::size_t>(length);
-    return true;
-  }
-
-  bool ParseString(std::string& out) {
-    std::size_t start = pos_;
-    ++pos_;  // opening quote
-    while (true) {
-      if (AtEnd()) return FailAt(start, "unterminated string");
-      auto byte = static_cast<unsigned char>(text_[pos_]);
-      if (byte == '"') {
-        ++pos_;
-        return true;
-      }
-      if (byte == '\\') {
-        if (!ParseEscape(out)) return false;
-      } else if (byte < 0x20) {
-        return Fail("control character in a string (escape it)");
-      } else if (byte < 0x80) {
-        out += static_cast<char>(byte);
-        ++pos_;
-      } else if (!CopyUtf8(out)) {
-        return false;
-      }
-    }
-  }
-
-  bool ParseNumber(JsonValue& out) {
-    std::size_t start = pos_;
-    if (Peek() == '-') ++pos_;
-    if (!IsDigit(Peek())) return Unexpected("a digit");
-    std::size_t intStart = pos_;
-    if (Peek() == '0') {
-      ++pos_;
-      if (IsDigit(Peek())) return Fail("leading zero in a number");
-    } else {
-      while (IsDigit(Peek())) ++pos_;
-    }
-    std::size_t intEnd = pos_;
-    std::size_t fracStart = pos_, fracEnd = pos_;
-    if (Peek() == '.') {
-      ++pos_;
-      if (!IsDigit(Peek())) return Unexpected("a digit after the decimal point");
-      fracStart = pos_;
-      while (IsDigit(Peek())) ++pos_;
-      fracEnd = pos_;
-    }
-    long long exponent = 0;
-    if (Peek() == 'e' || Peek() == 'E') {
-      ++pos_;
-      bool negative = false;
-      if (Peek() == '+' || Peek() == '-') negative = text_[pos_++] == '-';
-      if (!IsDigit(Peek())) return Unexpected("a digit in the exponent");
-      while (IsDigit(Peek())) {
-        if (exponent < 1000000) exponent = exponent * 10 + (text_[pos_] - '0');
-        ++pos_;
-      }
-      if (negative) exponent = -exponent;
-    }
-    std::string_view token = text_.substr(start, pos_ - start);
-    double value = 0;
-    auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-      // Tiny magnitudes round to zero; only numbers too large for a double are refused.
-      long long magnitude = exponent;
-      std::size_t digits = 0;
-      bool seenNonZero = false;
-      for (std::size_t i = intStart; i < intEnd; ++i) {
-        if (text_[i] != '0') seenNonZero = true;
-        if (seenNonZero) ++digits;
-      }
-      if (seenNonZero) {
-        magnitude += static_cast<long long>(digits);
-      } else {
-        std::size_t zeros = 0;
-        while (fracStart + zeros < fracEnd && text_[fracStart + zeros] == '0') ++zeros;
-        magnitude -= static_cast<long long>(zeros);
-      }
-      if (magnitude > 0) return FailAt(start, "number out of range");
-      value = token.front() == '-' ? -0.0 : 0.0;
-    } else if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(value)) {
-      return FailAt(start, "bad number");
-    }
-    out = JsonValue::MakeNumber(value);
+  bool Open(JsonValue container, bool object) {
+    if (static_cast<int>(open_.size()) >= options_.maxDepth)
+      return Fail(Reached() - 1, "nested deeper than " + std::to_string(options_.maxDepth) + " levels");
+    open_.push_back(Add(std::move(container)));
+    if (object) keys_.emplace_back();
     return true;
   }
 
   std::string_view text_;
+  const char** reached_;
   const JsonOptions& options_;
-  std::size_t pos_ = 0;
-  std::size_t errorPos_ = 0;
+  JsonValue root_;
+  // The arrays and objects still open, outermost first. Only the innermost one grows, so the pointers to the
+  // others stay valid.
+  std::vector<JsonValue*> open_;
+  std::vector<std::unordered_set<std::string>> keys_;
+  std::string key_;
+  std::size_t errorOffset_ = 0;
   std::string message_;
 };
+
+namespace {
+
+/// Line and column (characters, not bytes) of a byte offset.
+void Place(std::string_view text, std::size_t offset, JsonError& error) {
+  int line = 1, column = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\n') {
+      ++line;
+      column = 1;
+    } else if ((byte & 0xC0) != 0x80) {  // continuation bytes belong to the character before
+      ++column;
+    }
+  }
+  error.line = line;
+  error.column = column;
+}
+
+using Written = nlohmann::ordered_json;
+
+Written ToLibrary(const JsonValue& value) {
+  switch (value.type()) {
+    case JsonValue::Type::Null: return nullptr;
+    case JsonValue::Type::Bool: return value.AsBool();
+    case JsonValue::Type::Number: {
+      double number = value.AsNumber();
+      // Whole numbers as integers, so that a frame count reads 12 and not 12.0.
+      if (std::isfinite(number) && std::floor(number) == number && std::fabs(number) < 9007199254740992.0)
+        return static_cast<std::int64_t>(number);
+      return number;
+    }
+    case JsonValue::Type::String: return value.AsString();
+    case JsonValue::Type::Array: {
+      Written items = Written::array();
+      for (const JsonValue& item : value.AsArray()) items.push_back(ToLibrary(item));
+      return items;
+    }
+    case JsonValue::Type::Object: break;
+  }
+  Written members = Written::object();
+  // Appended to the library's ordered map as the vector it is: its own insert looks for the key first, which
+  // would make a wide object quadratic. Members are written as they were inserted.
+  auto& list = members.get_ref<Written::object_t&>();
+  list.reserve(value.size());
+  for (const auto& [key, member] : value.AsObject()) list.emplace_back(key, ToLibrary(member));
+  return members;
+}
+
+template <class T>
+std::string ShortestNumber(T value) {
+  if (!std::isfinite(value)) return "null";
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (ec != std::errc()) return "null";
+  return std::string(buffer, end);
+}
 
 }  // namespace
 
 bool ParseJson(std::string_view text, JsonValue& out, JsonError& error, const JsonOptions& options) {
   out = JsonValue();
   error = JsonError();
+  if (text.size() > options.maxBytes) {
+    error = {1, 1,
+             "the document is " + std::to_string(text.size()) + " bytes, more than the " +
+                 std::to_string(options.maxBytes) + " allowed"};
+    return false;
+  }
   try {
-    Parser parser(text, options);
-    JsonValue result;
-    if (!parser.Parse(result)) {
-      parser.Describe(error);
+    const char* reached = text.data();
+    JsonDomBuilder builder(text, &reached, options);
+    TrackedChar begin(text.data(), &reached), end(text.data() + text.size(), &reached);
+    if (!Library::sax_parse(begin, end, &builder)) {
+      Place(text, builder.errorOffset(), error);
+      error.message = builder.message().empty() ? "not a JSON document" : builder.message();
       return false;
     }
-    out = std::move(result);
+    out = std::move(builder.root());
     return true;
   } catch (const std::bad_alloc&) {
     error = {1, 1, "out of memory while reading the document"};
-  } catch (...) {
-    error = {1, 1, "internal error while reading the document"};
+  } catch (const std::exception& problem) {
+    error = {1, 1, std::string("cannot read the document: ") + problem.what()};
   }
   out = JsonValue();
   return false;
@@ -512,5 +397,18 @@ bool ParseJson(std::string_view text, JsonValue& out, std::string& error, const 
   error = detail.ToString();
   return false;
 }
+
+std::string WriteJson(const JsonValue& value, int indent) {
+  auto text = ToLibrary(value).dump(indent > 0 ? indent : -1, ' ', false, Written::error_handler_t::replace);
+  if (indent > 0) text += '\n';
+  return text;
+}
+
+std::string QuoteJson(std::string_view text) {
+  return Written(std::string(text)).dump(-1, ' ', false, Written::error_handler_t::replace);
+}
+
+std::string JsonNumber(double value) { return ShortestNumber(value); }
+std::string JsonNumber(float value) { return ShortestNumber(value); }
 
 }  // namespace platform

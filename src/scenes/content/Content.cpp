@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
+#include "scenes/content/ContentChecks.h"
 #include "scenes/content/ContentReader.h"
+#include "scenes/content/LooksAndSounds.h"
 
 namespace scenes {
 
@@ -18,6 +21,12 @@ bool BoxInfo::ContainsXZ(float x, float z) const {
 
 bool MapInfo::ContainsXZ(float x, float z) const {
   return std::fabs(x) <= width * 0.5f && std::fabs(z) <= length * 0.5f;
+}
+
+AreaXZ MapInfo::WalkArea() const { return {-width / 2, -length / 2, width / 2, length / 2}; }
+
+AreaXZ MapInfo::InnerArea() const {
+  return {-width / 2 + rimWidth, -length / 2 + rimWidth, width / 2 - rimWidth, length / 2 - rimWidth};
 }
 
 namespace {
@@ -42,8 +51,11 @@ float SmoothStep(float t) {
 
 float MapInfo::GroundHeight(float x, float z) const {
   float height = 0;
-  if (noiseAmplitude > 0 && noiseScale > 0) {
-    float gx = x / noiseScale, gz = z / noiseScale;
+  float gx = noiseScale > 0 ? x / noiseScale : 0, gz = noiseScale > 0 ? z / noiseScale : 0;
+  // Far off the map (or not a number at all, from a broken position) the ground has no noise: the lattice
+  // index must fit its integer.
+  constexpr float kLatticeReach = 1e15f;
+  if (noiseAmplitude > 0 && noiseScale > 0 && std::fabs(gx) < kLatticeReach && std::fabs(gz) < kLatticeReach) {
     float fx = std::floor(gx), fz = std::floor(gz);
     auto ix = static_cast<std::int64_t>(fx), iz = static_cast<std::int64_t>(fz);
     float tx = SmoothStep(gx - fx), tz = SmoothStep(gz - fz);
@@ -107,10 +119,24 @@ std::filesystem::path DefaultDataDir() {
 
 namespace {
 
+// Upper bounds of the number fields (docs/content.md). Generous beside the shipped content, they keep every
+// figure the game derives from them (ground heights, lattice indices, pixel positions) finite and castable.
+constexpr float kMaxMapSide = 5000;   // width and length; hills, lakes and clear radii stay within it
+constexpr float kMaxHeight = 500;     // terrain noise, rim, water level and lake depth
+constexpr float kMaxBoxSide = 10000;  // level-fail volumes, climb boxes, car triggers
+constexpr float kMaxPartSize = 20;    // an animal's body parts, a car's body
+constexpr float kMaxScatterSize = 50;
+constexpr float kMaxHealth = 100000;  // hit points and damage
+constexpr float kMaxSpeed = 100;      // walking, running and a car's acceleration
+constexpr float kMaxRange = 5000;     // attack and sense ranges
+constexpr float kMaxInterval = 3600;  // seconds between attacks or shots
+constexpr float kMaxBlastRadius = 100;
+constexpr float kMaxThrowSpeed = 200;
+
 /// Walks the entries of an array field, each an object.
 template <typename Read>
-void ForEachObject(ObjectFields& parent, std::string_view key, std::size_t minItems, Read read) {
-  const JsonValue::Array& items = parent.Array(key, minItems);
+void ForEachObject(ObjectFields& parent, std::string_view key, std::size_t minItems, std::size_t maxItems, Read read) {
+  const JsonValue::Array& items = parent.Array(key, minItems, maxItems);
   for (std::size_t i = 0; i < items.size() && parent.reader().ok(); ++i) {
     ObjectFields entry(parent.reader(), items[i], Indexed(parent.PathOf(key), i));
     read(entry, i);
@@ -118,21 +144,16 @@ void ForEachObject(ObjectFields& parent, std::string_view key, std::size_t minIt
   }
 }
 
+/// Where the files come from: reads the file `name` ("map.json") into `json`, recording problems in `reader`.
+using FileSource = std::function<void(const std::string& name, ContentReader& reader, JsonValue& json)>;
+
 /// A content file's reading: the file's reader and its top-level object.
 struct File {
-  File(const std::filesystem::path& dataDir, const std::string& name)
-      : reader(DisplayName(dataDir, name)), root(reader, Load(dataDir / name), "") {}
+  File(const std::string& folderName, const std::string& name, const FileSource& source)
+      : reader(folderName.empty() ? name : folderName + "/" + name), root(reader, Load(name, source), "") {}
 
-  /// "data/levels.json": the folder's own name and the file, however the folder was given.
-  static std::string DisplayName(const std::filesystem::path& dataDir, const std::string& name) {
-    std::filesystem::path folder = dataDir.lexically_normal();
-    if (folder.filename().empty()) folder = folder.parent_path();
-    std::filesystem::path last = folder.filename();
-    return last.empty() ? name : (last / name).generic_string();
-  }
-
-  const JsonValue& Load(const std::filesystem::path& path) {
-    reader.Load(path, json);
+  const JsonValue& Load(const std::string& name, const FileSource& source) {
+    source(name, reader, json);
     return json;
   }
 
@@ -141,21 +162,30 @@ struct File {
   ObjectFields root;
 };
 
+/// "data": the folder's own name, however it was given ("data/", "./data", "/opt/game/data").
+std::string FolderName(const std::filesystem::path& dataDir) {
+  std::filesystem::path folder = dataDir.lexically_normal();
+  if (folder.filename().empty()) folder = folder.parent_path();
+  return folder.filename().generic_string();
+}
+
 // ---- species.json ----
 
 Look ReadLook(ObjectFields look) {
   Look out;
   out.bodyColor = look.Colour("bodyColor");
-  out.bodySize = look.Size("bodySize");
+  // The body builder takes only sizes above 0 (it would put its defaults in their place), so legs and neck
+  // must have a length even when short.
+  out.bodySize = look.Size("bodySize", kMaxPartSize);
   out.legs = look.Int("legs", 0, 8);
-  out.legLength = look.NonNegative("legLength");
-  out.headSize = look.Positive("headSize");
-  out.neckLength = look.NonNegative("neckLength");
+  out.legLength = look.Positive("legLength", kMaxPartSize);
+  out.headSize = look.Positive("headSize", kMaxPartSize);
+  out.neckLength = look.Positive("neckLength", kMaxPartSize);
   out.antlers = look.BoolOr("antlers", false);
   out.tusks = look.BoolOr("tusks", false);
   out.horns = look.BoolOr("horns", false);
   out.longEars = look.BoolOr("longEars", false);
-  out.tailLength = look.NonNegative("tailLength");
+  out.tailLength = look.NonNegative("tailLength", kMaxPartSize);
   look.Finish();
   return out;
 }
@@ -163,7 +193,7 @@ Look ReadLook(ObjectFields look) {
 void ReadSpecies(ObjectFields& root, std::vector<SpeciesInfo>& out) {
   ContentReader& reader = root.reader();
   std::set<std::string> ids;
-  ForEachObject(root, "species", 0, [&](ObjectFields& entry, std::size_t index) {
+  ForEachObject(root, "species", 0, Content::kMaxSpecies, [&](ObjectFields& entry, std::size_t index) {
     SpeciesInfo s;
     s.number = entry.Int("number");
     if (reader.ok() && s.number != static_cast<int>(index))
@@ -191,22 +221,22 @@ void ReadSpecies(ObjectFields& root, std::vector<SpeciesInfo>& out) {
       if (reader.ok() && s.faction != 0)
         reader.Fail(entry.PathOf("faction"), std::to_string(s.faction) + ", only NPC species have a faction");
     }
-    s.health = entry.Positive("health");
-    s.walkSpeed = entry.Positive("walkSpeed");
-    s.runSpeed = entry.Positive("runSpeed");
+    s.health = entry.Positive("health", kMaxHealth);
+    s.walkSpeed = entry.Positive("walkSpeed", kMaxSpeed);
+    s.runSpeed = entry.Positive("runSpeed", kMaxSpeed);
     if (reader.ok() && s.runSpeed < s.walkSpeed)
       reader.Fail(entry.PathOf("runSpeed"),
                   FormatNumber(s.runSpeed) + ", slower than its walkSpeed " + FormatNumber(s.walkSpeed));
     if (s.hostile) {
-      s.attackDamage = entry.Positive("attackDamage");
-      s.attackRange = entry.Positive("attackRange");
-      s.attackInterval = entry.Positive("attackInterval");
+      s.attackDamage = entry.Positive("attackDamage", kMaxHealth);
+      s.attackRange = entry.Positive("attackRange", kMaxRange);
+      s.attackInterval = entry.Positive("attackInterval", kMaxInterval);
     } else {
-      s.attackDamage = entry.NonNegative("attackDamage");
-      s.attackRange = entry.NonNegative("attackRange");
-      s.attackInterval = entry.NonNegative("attackInterval");
+      s.attackDamage = entry.NonNegative("attackDamage", kMaxHealth);
+      s.attackRange = entry.NonNegative("attackRange", kMaxRange);
+      s.attackInterval = entry.NonNegative("attackInterval", kMaxInterval);
     }
-    s.senseRadius = entry.Positive("senseRadius");
+    s.senseRadius = entry.Positive("senseRadius", kMaxRange);
     s.look = ReadLook(entry.Object("look"));
     s.deadBodies = entry.Int("deadBodies", 1, 16);
     out.push_back(std::move(s));
@@ -228,21 +258,21 @@ void ReadSpecies(ObjectFields& root, std::vector<SpeciesInfo>& out) {
 BoxInfo ReadBox(ObjectFields box) {
   BoxInfo out;
   out.centre = box.Vector("centre");
-  out.size = box.Size("size");
+  out.size = box.Size("size", kMaxBoxSide);
   box.Finish();
   return out;
 }
 
 ScatterInfo ReadScatter(ObjectFields scatter) {
   ScatterInfo out;
-  out.count = scatter.Int("count", 0, 5000);
+  out.count = scatter.Int("count", 0, Content::kMaxScatter);
   out.seed = static_cast<std::uint32_t>(scatter.Int("seed", 0));
-  out.minSize = scatter.Positive("minSize");
-  out.maxSize = scatter.Positive("maxSize");
+  out.minSize = scatter.Positive("minSize", kMaxScatterSize);
+  out.maxSize = scatter.Positive("maxSize", kMaxScatterSize);
   if (scatter.reader().ok() && out.maxSize < out.minSize)
     scatter.reader().Fail(scatter.PathOf("maxSize"),
                           FormatNumber(out.maxSize) + ", below minSize " + FormatNumber(out.minSize));
-  out.clearRadius = scatter.NonNegative("clearRadius");
+  out.clearRadius = scatter.NonNegative("clearRadius", kMaxMapSide);
   scatter.Finish();
   return out;
 }
@@ -286,35 +316,37 @@ void ReadMap(ObjectFields& root, MapInfo& map) {
   ContentReader& reader = root.reader();
   {
     ObjectFields terrain = root.Object("terrain");
-    map.width = terrain.Between("width", 50, 5000);
-    map.length = terrain.Between("length", 50, 5000);
+    map.width = terrain.Between("width", 50, kMaxMapSide);
+    map.length = terrain.Between("length", 50, kMaxMapSide);
     map.resolution = terrain.Int("resolution", 2, 1025);
-    map.noiseAmplitude = terrain.NonNegative("noiseAmplitude");
-    map.noiseScale = terrain.Positive("noiseScale");
+    // The noise's lattice cell is x / noiseScale: at least a unit wide, so a lattice index always fits.
+    map.noiseAmplitude = terrain.NonNegative("noiseAmplitude", kMaxHeight);
+    map.noiseScale = terrain.Between("noiseScale", 1, kMaxMapSide);
     map.noiseSeed = static_cast<std::uint32_t>(terrain.Int("noiseSeed", 0));
-    map.rimWidth = terrain.NonNegative("rimWidth");
-    map.rimHeight = terrain.NonNegative("rimHeight");
+    map.rimWidth = terrain.NonNegative("rimWidth", kMaxMapSide);
+    map.rimHeight = terrain.NonNegative("rimHeight", kMaxHeight);
     if (reader.ok() && map.rimWidth * 2 >= std::min(map.width, map.length))
       reader.Fail(terrain.PathOf("rimWidth"), FormatNumber(map.rimWidth) + " leaves no ground inside the rim");
     terrain.Finish();
   }
-  ForEachObject(root, "hills", 0, [&](ObjectFields& entry, std::size_t) {
+  ForEachObject(root, "hills", 0, Content::kMaxHills, [&](ObjectFields& entry, std::size_t) {
     HillInfo hill;
-    hill.x = entry.Number("x");
-    hill.z = entry.Number("z");
-    hill.radius = entry.Positive("radius");
+    // A hill may stand past the edge and still shape it.
+    hill.x = entry.Between("x", -kMaxMapSide, kMaxMapSide);
+    hill.z = entry.Between("z", -kMaxMapSide, kMaxMapSide);
+    hill.radius = entry.Positive("radius", kMaxMapSide);
     hill.height = entry.Between("height", -100, 200);
     map.hills.push_back(hill);
   });
   {
     ObjectFields water = root.Object("water");
-    map.waterLevel = water.Number("level");
-    ForEachObject(water, "lakes", 0, [&](ObjectFields& entry, std::size_t) {
+    map.waterLevel = water.Between("level", -kMaxHeight, kMaxHeight);
+    ForEachObject(water, "lakes", 0, Content::kMaxLakes, [&](ObjectFields& entry, std::size_t) {
       LakeInfo lake;
-      lake.x = entry.Number("x");
-      lake.z = entry.Number("z");
-      lake.radius = entry.Positive("radius");
-      lake.depth = entry.Positive("depth");
+      lake.x = entry.Between("x", -kMaxMapSide, kMaxMapSide);
+      lake.z = entry.Between("z", -kMaxMapSide, kMaxMapSide);
+      lake.radius = entry.Positive("radius", kMaxMapSide);
+      lake.depth = entry.Positive("depth", kMaxHeight);
       if (reader.ok() && !map.ContainsXZ(lake.x, lake.z))
         reader.Fail(entry.path(), "centre (" + FormatNumber(lake.x) + ", " + FormatNumber(lake.z) + ") is off the map");
       map.lakes.push_back(lake);
@@ -323,24 +355,24 @@ void ReadMap(ObjectFields& root, MapInfo& map) {
   }
   map.trees = ReadScatter(root.Object("trees"));
   map.rocks = ReadScatter(root.Object("rocks"));
-  ForEachObject(root, "levelFailVolumes", 1, [&](ObjectFields& entry, std::size_t) {
+  ForEachObject(root, "levelFailVolumes", 1, Content::kMaxVolumes, [&](ObjectFields& entry, std::size_t) {
     BoxInfo box;
     box.centre = entry.Vector("centre");
-    box.size = entry.Size("size");
+    box.size = entry.Size("size", kMaxBoxSide);
     map.levelFailVolumes.push_back(box);
   });
-  ForEachObject(root, "edgeClimbPairs", 0, [&](ObjectFields& entry, std::size_t) {
+  ForEachObject(root, "edgeClimbPairs", 0, Content::kMaxVolumes, [&](ObjectFields& entry, std::size_t) {
     EdgeClimbPair pair;
     pair.trigger = ReadBox(entry.Object("trigger"));
     pair.climb = ReadBox(entry.Object("climb"));
     map.edgeClimbPairs.push_back(pair);
   });
-  ForEachObject(root, "contentGroups", 1, [&](ObjectFields& entry, std::size_t) {
+  ForEachObject(root, "contentGroups", 1, Content::kMaxContentGroups, [&](ObjectFields& entry, std::size_t) {
     ContentGroup group;
     group.name = entry.String("name");
     if (reader.ok() && map.FindGroup(group.name))
       reader.Fail(entry.PathOf("name"), "\"" + group.name + "\" is used by an earlier group");
-    ForEachObject(entry, "props", 0, [&](ObjectFields& prop, std::size_t) {
+    ForEachObject(entry, "props", 0, Content::kMaxProps, [&](ObjectFields& prop, std::size_t) {
       PropInfo info;
       std::string kind = prop.String("kind");
       if (reader.ok() && !ParsePropKind(kind, info.kind))
@@ -370,7 +402,7 @@ bool CheckSpecies(ContentReader& reader, const Content& content, const std::stri
 
 void ReadLevels(ObjectFields& root, Content& content) {
   ContentReader& reader = root.reader();
-  ForEachObject(root, "levels", 0, [&](ObjectFields& entry, std::size_t index) {
+  ForEachObject(root, "levels", 0, Content::kCareerLevels, [&](ObjectFields& entry, std::size_t index) {
     LevelInfo level;
     level.message = entry.String("message");
     level.targetSpecies = entry.Int("targetSpecies");
@@ -383,7 +415,7 @@ void ReadLevels(ObjectFields& root, Content& content) {
     level.contentGroup = entry.String("contentGroup");
     if (reader.ok() && !content.map.FindGroup(level.contentGroup))
       reader.Fail(entry.PathOf("contentGroup"), "\"" + level.contentGroup + "\" is not a content group of map.json");
-    level.spawnPoints = entry.Points("spawnPoints", 1, "empty spawn group");
+    level.spawnPoints = entry.Points("spawnPoints", 1, Content::kMaxSpawnPoints, "empty spawn group");
     CheckPlaces(reader, content.map, entry.PathOf("spawnPoints"), level.spawnPoints);
     level.night = entry.BoolOr("night", false);
     content.levels.push_back(std::move(level));
@@ -412,9 +444,9 @@ void ReadFreeMode(ObjectFields free, const Content& content, FreeModeInfo& out) 
   out.perKillScore = free.Int("perKillScore", 1, 100000);
   out.herdSize = free.Int("herdSize", 1, 100);
   out.matchSeconds = free.Between("matchSeconds", 10, 7200);
-  out.spawnPoints = free.Points("spawnPoints", 1, "no spawn points");
+  out.spawnPoints = free.Points("spawnPoints", 1, Content::kMaxSpawnPoints, "no spawn points");
   CheckPlaces(reader, content.map, free.PathOf("spawnPoints"), out.spawnPoints);
-  out.species = free.Ints("species", 1);
+  out.species = free.Ints("species", 1, Content::kMaxSpeciesList);
   bool npc = false;
   for (std::size_t i = 0; i < out.species.size(); ++i) {
     if (!CheckSpecies(reader, content, Indexed(free.PathOf("species"), i), out.species[i])) break;
@@ -435,11 +467,11 @@ void ReadTeamMatch(ObjectFields team, const Content& content, TeamMatchInfo& out
   out.target = team.Int("target", 1, 1000);
   out.perKillScore = team.Int("perKillScore", 1, 100000);
   out.friendCount = team.Int("friendCount", 0, 20);
-  out.friendSpawnPoints = team.Points("friendSpawnPoints", 0, "");
+  out.friendSpawnPoints = team.Points("friendSpawnPoints", 0, Content::kMaxSpawnPoints, "");
   CheckEnough(reader, team.PathOf("friendSpawnPoints"), out.friendSpawnPoints.size(), out.friendCount, "friends");
   CheckPlaces(reader, content.map, team.PathOf("friendSpawnPoints"), out.friendSpawnPoints);
   out.animalCount = team.Int("animalCount", 1, 50);
-  out.animalSpecies = team.Ints("animalSpecies", 1);
+  out.animalSpecies = team.Ints("animalSpecies", 1, Content::kMaxSpeciesList);
   for (std::size_t i = 0; i < out.animalSpecies.size(); ++i) {
     std::string path = Indexed(team.PathOf("animalSpecies"), i);
     if (!CheckSpecies(reader, content, path, out.animalSpecies[i])) break;
@@ -450,20 +482,20 @@ void ReadTeamMatch(ObjectFields team, const Content& content, TeamMatchInfo& out
       break;
     }
   }
-  out.animalSpawnPoints = team.Points("animalSpawnPoints", 1, "no spawn points");
+  out.animalSpawnPoints = team.Points("animalSpawnPoints", 1, Content::kMaxSpawnPoints, "no spawn points");
   CheckEnough(reader, team.PathOf("animalSpawnPoints"), out.animalSpawnPoints.size(), out.animalCount, "animals");
   CheckPlaces(reader, content.map, team.PathOf("animalSpawnPoints"), out.animalSpawnPoints);
   out.playerStart = team.Vector("playerStart");
   CheckPlace(reader, content.map, team.PathOf("playerStart"), out.playerStart);
-  out.playerSpawnPoints = team.Points("playerSpawnPoints", 1, "no spawn points");
+  out.playerSpawnPoints = team.Points("playerSpawnPoints", 1, Content::kMaxSpawnPoints, "no spawn points");
   CheckPlaces(reader, content.map, team.PathOf("playerSpawnPoints"), out.playerSpawnPoints);
   {
     ObjectFields friends = team.Object("friends");
     out.friends.look = ReadLook(friends.Object("look"));
-    out.friends.health = friends.Positive("health");
-    out.friends.damage = friends.Positive("damage");
-    out.friends.attackRange = friends.Positive("attackRange");
-    out.friends.fireInterval = friends.Positive("fireInterval");
+    out.friends.health = friends.Positive("health", kMaxHealth);
+    out.friends.damage = friends.Positive("damage", kMaxHealth);
+    out.friends.attackRange = friends.Positive("attackRange", kMaxRange);
+    out.friends.fireInterval = friends.Positive("fireInterval", kMaxInterval);
     friends.Finish();
   }
   team.Finish();
@@ -474,24 +506,26 @@ void ReadTeamMatch(ObjectFields team, const Content& content, TeamMatchInfo& out
 void ReadCars(ObjectFields& root, const MapInfo& map, std::vector<CarInfo>& out) {
   ContentReader& reader = root.reader();
   std::set<std::string> names;
-  ForEachObject(root, "cars", 0, [&](ObjectFields& entry, std::size_t) {
+  ForEachObject(root, "cars", 0, Content::kCars, [&](ObjectFields& entry, std::size_t) {
     CarInfo car;
     car.name = entry.String("name");
     if (reader.ok() && !names.insert(car.name).second)
       reader.Fail(entry.PathOf("name"), "\"" + car.name + "\" is used by an earlier car");
     car.colour = entry.Colour("colour");
+    car.price = entry.Int("price", 0, 1000000);
+    car.brake = entry.Int("brake", 0, 5000);
     car.maxSpeed = entry.Between("maxSpeed", 1, 100);
-    car.acceleration = entry.Positive("acceleration");
+    car.acceleration = entry.Positive("acceleration", kMaxSpeed);
     car.steer = entry.Between("steer", 1, 60);
     car.position = entry.Vector("position");
     CheckPlace(reader, map, entry.PathOf("position"), car.position);
     car.heading = entry.Between("heading", -360, 360);
-    car.size = entry.Size("size");
+    car.size = entry.Size("size", kMaxPartSize);
     car.exitPoint = entry.Vector("exitPoint");
     // Stepping out inside the body would leave the player stuck in the car's collider.
     if (reader.ok() && std::fabs(car.exitPoint.x) < car.size.x * 0.5f && std::fabs(car.exitPoint.z) < car.size.z * 0.5f)
       reader.Fail(entry.PathOf("exitPoint"), FormatPoint(car.exitPoint) + " is inside the car's body");
-    car.triggerSize = entry.Size("triggerSize");
+    car.triggerSize = entry.Size("triggerSize", kMaxBoxSide);
     car.hasDriver = entry.BoolOr("hasDriver", false);
     out.push_back(std::move(car));
   });
@@ -504,7 +538,7 @@ void ReadCars(ObjectFields& root, const MapInfo& map, std::vector<CarInfo>& out)
 
 void ReadWeapons(ObjectFields& root, const MapInfo& map, Content& content) {
   ContentReader& reader = root.reader();
-  ForEachObject(root, "guns", 1, [&](ObjectFields& entry, std::size_t) {
+  ForEachObject(root, "guns", 1, Content::kMaxGuns, [&](ObjectFields& entry, std::size_t index) {
     GunInfo gun;
     gun.name = entry.String("name");
     if (reader.ok() && gun.name == GrenadeInfo::kName)
@@ -516,7 +550,12 @@ void ReadWeapons(ObjectFields& root, const MapInfo& map, Content& content) {
     if (reader.ok() && content.FindGun(gun.slot))
       reader.Fail(entry.PathOf("slot"),
                   std::to_string(gun.slot) + " is taken by \"" + content.FindGun(gun.slot)->name + "\"");
-    gun.damage = entry.Positive("damage");
+    // The menu hands the gun over as its shop position + 1, which the match reads as the slot.
+    if (reader.ok() && gun.slot != static_cast<int>(index) + 1)
+      reader.Fail(entry.PathOf("slot"), "shop gun " + std::to_string(index) + " must sit in slot " +
+                                            std::to_string(index + 1));
+    gun.price = entry.Int("price", 0, 1000000);
+    gun.damage = entry.Positive("damage", kMaxHealth);
     gun.range = entry.Between("range", 1, 2000);
     gun.fireRate = entry.Between("fireRate", 0.05f, 30);
     gun.magazine = entry.Int("magazine", 1, 500);
@@ -524,8 +563,10 @@ void ReadWeapons(ObjectFields& root, const MapInfo& map, Content& content) {
     gun.spreadDegrees = entry.Between("spreadDegrees", 0, 45);
     gun.pellets = entry.Int("pellets", 1, 32);
     gun.usesLight = entry.BoolOr("usesLight", false);
+    gun.shotSeconds = ReadShotSeconds(entry);
+    gun.look = ReadGunLook(entry.Object("look"));
     if (entry.Has("zoom")) {
-      const platform::JsonValue::Array& steps = entry.Array("zoom", 1);
+      const platform::JsonValue::Array& steps = entry.Array("zoom", 1, 4);
       gun.zoom.clear();
       for (std::size_t i = 0; i < steps.size() && reader.ok(); ++i) {
         const double step = steps[i].AsNumber(-1);
@@ -536,20 +577,20 @@ void ReadWeapons(ObjectFields& root, const MapInfo& map, Content& content) {
         else
           gun.zoom.push_back(static_cast<float>(step));
       }
-      if (reader.ok() && gun.zoom.size() > 4) reader.Fail(entry.PathOf("zoom"), "has more than 4 steps");
     }
     content.guns.push_back(std::move(gun));
   });
   {
     ObjectFields grenade = root.Object("grenade");
     content.grenade.fuseSeconds = grenade.Between("fuseSeconds", 0.1f, 30);
-    content.grenade.blastRadius = grenade.Positive("blastRadius");
-    content.grenade.blastDamage = grenade.Positive("blastDamage");
-    content.grenade.throwSpeed = grenade.Positive("throwSpeed");
+    content.grenade.blastRadius = grenade.Positive("blastRadius", kMaxBlastRadius);
+    content.grenade.blastDamage = grenade.Positive("blastDamage", kMaxHealth);
+    content.grenade.throwSpeed = grenade.Positive("throwSpeed", kMaxThrowSpeed);
     content.grenade.count = grenade.Int("count", 0, 99);
+    content.grenade.price = grenade.Int("price", 1, 1000000);
     grenade.Finish();
   }
-  ForEachObject(root, "pickups", 0, [&](ObjectFields& entry, std::size_t) {
+  ForEachObject(root, "pickups", 0, Content::kMaxPickups, [&](ObjectFields& entry, std::size_t) {
     PickupInfo pickup;
     pickup.slot = entry.Int("slot", 1, GrenadeInfo::kSlot);
     if (reader.ok() && pickup.slot != GrenadeInfo::kSlot && !content.FindGun(pickup.slot))
@@ -563,8 +604,9 @@ void ReadWeapons(ObjectFields& root, const MapInfo& map, Content& content) {
 
 /// Opens one file, lets `read` take its fields, then checks nothing was left unread.
 template <typename Read>
-bool ReadFile(const std::filesystem::path& dataDir, const std::string& name, std::string& error, Read read) {
-  File file(dataDir, name);
+bool ReadFile(const std::string& folderName, const FileSource& source, const std::string& name, std::string& error,
+              Read read) {
+  File file(folderName, name, source);
   if (file.reader.ok()) read(file.root);
   file.root.Finish();
   if (file.reader.ok()) return true;
@@ -572,27 +614,52 @@ bool ReadFile(const std::filesystem::path& dataDir, const std::string& name, std
   return false;
 }
 
-}  // namespace
-
-bool LoadContent(const std::filesystem::path& dataDir, Content& out, std::string& error) {
+bool LoadFrom(const std::string& folderName, const FileSource& source, Content& out, std::string& error) {
   Content content;
+  auto file = [&](const std::string& name, auto read) { return ReadFile(folderName, source, name, error, read); };
   // Order matters: levels and modes refer to species and the map.
-  bool ok =
-      ReadFile(dataDir, "species.json", error, [&](ObjectFields& root) { ReadSpecies(root, content.species); }) &&
-      ReadFile(dataDir, "map.json", error, [&](ObjectFields& root) { ReadMap(root, content.map); }) &&
-      ReadFile(dataDir, "levels.json", error, [&](ObjectFields& root) { ReadLevels(root, content); }) &&
-      ReadFile(dataDir, "modes.json", error,
-               [&](ObjectFields& root) {
-                 ReadCareer(root.Object("career"), content.career);
-                 ReadFreeMode(root.Object("free"), content, content.freeMode);
-                 ReadTeamMatch(root.Object("teamMatch"), content, content.teamMatch);
-               }) &&
-      ReadFile(dataDir, "cars.json", error, [&](ObjectFields& root) { ReadCars(root, content.map, content.cars); }) &&
-      ReadFile(dataDir, "weapons.json", error, [&](ObjectFields& root) { ReadWeapons(root, content.map, content); });
+  bool ok = file("species.json", [&](ObjectFields& root) { ReadSpecies(root, content.species); }) &&
+            file("map.json", [&](ObjectFields& root) { ReadMap(root, content.map); }) &&
+            file("levels.json", [&](ObjectFields& root) { ReadLevels(root, content); }) &&
+            file("modes.json",
+                 [&](ObjectFields& root) {
+                   ReadCareer(root.Object("career"), content.career);
+                   ReadFreeMode(root.Object("free"), content, content.freeMode);
+                   ReadTeamMatch(root.Object("teamMatch"), content, content.teamMatch);
+                 }) &&
+            file("cars.json", [&](ObjectFields& root) { ReadCars(root, content.map, content.cars); }) &&
+            file("weapons.json", [&](ObjectFields& root) { ReadWeapons(root, content.map, content); }) &&
+            file("sounds.json", [&](ObjectFields& root) { ReadSounds(root, content); }) &&
+            CheckContent(folderName, content, error);
   if (!ok) return false;
   out = std::move(content);
   error.clear();
   return true;
+}
+
+}  // namespace
+
+const char* const Content::kFiles[] = {"species.json", "map.json",     "levels.json", "modes.json",
+                                       "cars.json",    "weapons.json", "sounds.json"};
+
+bool LoadContent(const std::filesystem::path& dataDir, Content& out, std::string& error) {
+  return LoadFrom(
+      FolderName(dataDir),
+      [&](const std::string& name, ContentReader& reader, JsonValue& json) { reader.Load(dataDir / name, json); }, out,
+      error);
+}
+
+bool LoadContentTexts(const std::map<std::string, std::string>& files, Content& out, std::string& error) {
+  return LoadFrom(
+      "data",
+      [&](const std::string& name, ContentReader& reader, JsonValue& json) {
+        auto found = files.find(name);
+        if (found == files.end())
+          reader.Fail("", "cannot open the file");
+        else
+          reader.LoadText(found->second, json);
+      },
+      out, error);
 }
 
 }  // namespace scenes

@@ -5,8 +5,10 @@
 //
 // Positions: the map is centred on the origin. A point's x and z are map coordinates and its y is the height
 // above the ground there (the builder drops points onto the terrain), so 0 means "standing on the ground".
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,10 @@ struct TeamMatchInfo {
 /// One drivable car.
 struct CarInfo {
   std::string name;
+  /// Coins the car costs in the shop (0: owned from the start).
+  int price = 0;
+  /// The shop's brake rating, 0..5000 (the drive has no per-car brake figure to derive it from).
+  int brake = 2500;
   engine::Color colour;
   /// Units per second.
   float maxSpeed = 20;
@@ -150,12 +156,34 @@ struct CarInfo {
   bool hasDriver = false;
 };
 
+/// How a gun looks in the hand, built from simple shapes in the gun's own space (x right, y up, z along the
+/// barrel), world units. A part with a length of 0 is left out.
+struct GunLook {
+  /// Where the gun is held, in the camera's space.
+  engine::Vec3 hold{0.19f, -0.2f, 0.52f};
+  engine::Vec3 receiver{0.05f, 0.06f, 0.24f};
+  float barrelLength = 0.35f;
+  float barrelWidth = 0.022f;
+  float stockLength = 0.2f;
+  float gripHeight = 0.08f;
+  float magazineHeight = 0.06f;
+  /// A telescopic sight on top.
+  float scopeLength = 0;
+  /// A slide under the barrel (a pump-action).
+  float pumpLength = 0;
+  engine::Color metal{0.16f, 0.16f, 0.18f, 1};
+  /// Stock, grip and pump.
+  engine::Color furniture{0.36f, 0.22f, 0.12f, 1};
+};
+
 /// One gun; the object name is its identity for the store and the pick-ups.
 struct GunInfo {
   /// Unique, never "Frag Grenade".
   std::string name;
-  /// Weapon slot 1..9, unique.
+  /// Weapon slot 1..9, unique; shop gun n (the n-th entry) sits in slot n + 1.
   int slot = 1;
+  /// Coins the gun costs in the shop.
+  int price = 0;
   float damage = 25;
   float range = 300;
   /// Shots per second.
@@ -167,6 +195,9 @@ struct GunInfo {
   int pellets = 1;
   /// Carries a flashlight.
   bool usesLight = false;
+  /// Length of its shot, the clip "Shot_" + name in the sound catalogue.
+  double shotSeconds = 0.8;
+  GunLook look;
   /// The magnifications aiming steps through, smallest first ("zoom": [4, 6, 8]); one for most guns.
   std::vector<float> zoom{1.3f};
 };
@@ -182,6 +213,8 @@ struct GrenadeInfo {
   float throwSpeed = 15;
   /// Grenades the player starts with.
   int count = 3;
+  /// Coins one grenade costs in the shop.
+  int price = 200;
 };
 
 /// Ammunition lying on the map for the weapon in one slot (10: grenades).
@@ -248,8 +281,17 @@ struct ContentGroup {
   std::vector<PropInfo> props;
 };
 
+/// A rectangle of the ground in map x and z.
+struct AreaXZ {
+  float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+  bool Contains(float x, float z) const { return x >= minX && x <= maxX && z >= minZ && z <= maxZ; }
+};
+
 /// The terrain and everything fixed on it.
 struct MapInfo {
+  /// How tall the player stands; a level-fail volume must be within reach of that (or of a car).
+  static constexpr float kPlayerHeight = 1.8f;
+
   /// Extent along x and z; the map spans -width/2..width/2 and -length/2..length/2.
   float width = 400;
   float length = 400;
@@ -275,6 +317,11 @@ struct MapInfo {
 
   /// True when x, z lies on the map.
   bool ContainsXZ(float x, float z) const;
+  /// Where the player may walk: the whole map, rim included, so walking off it meets the level-fail volumes
+  /// beyond the edges.
+  AreaXZ WalkArea() const;
+  /// Inside the rim: where animals roam.
+  AreaXZ InnerArea() const;
   /// The ground's height at map x, z: rolling noise, the hills, the rim and the lakes' bowls. A fixed function
   /// of the description (the noise is hashed from noiseSeed), so every run builds the same map; feed it to
   /// Terrain::Generate with the terrain's corner at (-width/2, 0, -length/2).
@@ -283,6 +330,13 @@ struct MapInfo {
   bool UnderWater(float x, float z) const;
   /// The content group of that name, or null.
   const ContentGroup* FindGroup(const std::string& name) const;
+};
+
+/// One sound of the catalogue: the clip name the game plays and how long it lasts. The desktop build makes
+/// each clip at this length; every build ends a sound after it.
+struct SoundInfo {
+  std::string name;
+  double seconds = 1;
 };
 
 /// Everything read from data/.
@@ -300,10 +354,35 @@ struct Content {
   GrenadeInfo grenade;
   std::vector<PickupInfo> pickups;
   MapInfo map;
+  /// Every sound the game plays: sounds.json's clips, then each gun's shot.
+  std::vector<SoundInfo> sounds;
+
+  /// The files of a content folder, in the order they are read.
+  static const char* const kFiles[7];
 
   static constexpr int kCareerLevels = 15;
   static constexpr int kCars = 5;
   static constexpr int kMinSpecies = 5;
+
+  // The longest lists the files may hold (docs/content.md lists them with the number ranges). Far above what
+  // the game ships, they keep a broken or hostile file from making the start-up or a frame arbitrarily slow.
+  static constexpr std::size_t kMaxSpecies = 64;
+  static constexpr std::size_t kMaxHills = 64;
+  static constexpr std::size_t kMaxLakes = 16;
+  /// Level-fail volumes, and edge climb pairs.
+  static constexpr std::size_t kMaxVolumes = 64;
+  static constexpr std::size_t kMaxContentGroups = 64;
+  /// Props in one content group.
+  static constexpr std::size_t kMaxProps = 256;
+  /// Points in one spawn list (a level's spawn group, each of the modes' spawn lists).
+  static constexpr std::size_t kMaxSpawnPoints = 64;
+  /// Species numbers in one of the modes' lists.
+  static constexpr std::size_t kMaxSpeciesList = 64;
+  /// One gun per slot, 1..9.
+  static constexpr std::size_t kMaxGuns = 9;
+  static constexpr std::size_t kMaxPickups = 64;
+  /// Trees, and rocks, scattered over the map.
+  static constexpr int kMaxScatter = 5000;
 
   /// The species with that number, or null.
   const SpeciesInfo* FindSpecies(int number) const;
@@ -311,10 +390,15 @@ struct Content {
   const GunInfo* FindGun(int slot) const;
 };
 
-/// Reads and checks species.json, levels.json, modes.json, cars.json, weapons.json and map.json from `dataDir`.
+/// Reads and checks species.json, levels.json, modes.json, cars.json, weapons.json, sounds.json and map.json from
+/// `dataDir`.
 /// On the first problem returns false with one message naming the file, the entry and the problem, e.g.
 /// "data/levels.json: levels[3].spawnPoints: empty spawn group"; `out` is then left as it was.
 bool LoadContent(const std::filesystem::path& dataDir, Content& out, std::string& error);
+
+/// The same checks on the files' texts already in memory, by file name ("map.json"): messages name them
+/// "data/<name>", and a name missing from `files` is a missing file.
+bool LoadContentTexts(const std::map<std::string, std::string>& files, Content& out, std::string& error);
 
 /// Where the content lives: $HG_DATA_DIR when set, else the source tree's data folder this was built from,
 /// else "data" under the working directory.

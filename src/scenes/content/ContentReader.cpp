@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace scenes {
 
@@ -58,7 +58,7 @@ bool ReadVector(const JsonValue& value, engine::Vec3& out, std::string& problem)
   for (std::size_t i = 0; i < 3; ++i) {
     const JsonValue& item = value[i];
     double number = item.AsNumber();
-    if (!item.IsNumber() || std::fabs(number) > 1e7) {
+    if (!item.IsNumber() || !(std::fabs(number) <= kMaxCoordinate)) {
       problem = "item " + std::to_string(i) + " is " + Describe(item) + ", expected a map coordinate";
       return false;
     }
@@ -74,19 +74,50 @@ void ContentReader::Fail(const std::string& path, const std::string& problem) {
 }
 
 bool ContentReader::Load(const std::filesystem::path& path, JsonValue& root) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::file_status status = fs::status(path, ec);
+  if (fs::is_directory(status)) {
+    Fail("", "a folder, expected a file");
+    return false;
+  }
+  // A pipe or a device could block the start-up or never end.
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    Fail("", "not a regular file");
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Fail("", "cannot open the file");
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  // One byte past the limit is enough to know the file is too large, whatever its size says by now.
+  std::string text(kMaxFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) {
     Fail("", "cannot read the file");
     return false;
   }
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxFileBytes) {
+    std::uintmax_t size = fs::file_size(path, ec);
+    Fail("", (ec ? "more" : std::to_string(size)) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
+                 " a content file may hold");
+    return false;
+  }
+  return LoadText(text, root);
+}
+
+bool ContentReader::LoadText(std::string_view text, JsonValue& root) {
+  if (text.size() > kMaxFileBytes) {
+    Fail("", std::to_string(text.size()) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
+                 " a content file may hold");
+    return false;
+  }
+  platform::JsonOptions options;
+  options.maxBytes = kMaxFileBytes;
   platform::JsonError syntax;
-  if (!platform::ParseJson(text.str(), root, syntax)) {
+  if (!platform::ParseJson(text, root, syntax, options)) {
     // The compiler's "file:line:column: problem", which editors jump to.
     if (error_.empty()) error_ = file_ + ":" + syntax.ToString();
     return false;
@@ -130,34 +161,50 @@ const JsonValue* ObjectFields::Typed(std::string_view key, JsonValue::Type type)
   return field;
 }
 
-float ObjectFields::Number(std::string_view key) {
+std::optional<double> ObjectFields::Number(std::string_view key) {
   const JsonValue* field = Typed(key, JsonValue::Type::Number);
-  if (!field) return 0;
-  double value = field->AsNumber();
-  if (std::fabs(value) > 3e38) {
-    reader_.Fail(PathOf(key), FormatNumber(value) + " is too large");
+  if (!field) return std::nullopt;
+  return field->AsNumber();
+}
+
+// The checks are made on the double as read, before it becomes a float: a value beyond a float's range must
+// be refused, not cast.
+float ObjectFields::Between(std::string_view key, float min, float max) {
+  std::optional<double> value = Number(key);
+  if (!value) return min;
+  if (!(*value >= min && *value <= max)) {
+    reader_.Fail(PathOf(key), FormatNumber(*value) + ", must be " + FormatNumber(min) + ".." + FormatNumber(max));
+    return min;
+  }
+  return static_cast<float>(*value);
+}
+
+float ObjectFields::Positive(std::string_view key, float max) {
+  std::optional<double> value = Number(key);
+  if (!value) return max;
+  if (!(*value > 0)) {
+    reader_.Fail(PathOf(key), FormatNumber(*value) + ", must be above 0");
+    return max;
+  }
+  if (!(*value <= max)) {
+    reader_.Fail(PathOf(key), FormatNumber(*value) + ", must be at most " + FormatNumber(max));
+    return max;
+  }
+  return static_cast<float>(*value);
+}
+
+float ObjectFields::NonNegative(std::string_view key, float max) {
+  std::optional<double> value = Number(key);
+  if (!value) return 0;
+  if (*value < 0) {
+    reader_.Fail(PathOf(key), FormatNumber(*value) + ", must not be negative");
     return 0;
   }
-  return static_cast<float>(value);
-}
-
-float ObjectFields::Positive(std::string_view key) {
-  float value = Number(key);
-  if (reader_.ok() && !(value > 0)) reader_.Fail(PathOf(key), FormatNumber(value) + ", must be above 0");
-  return value;
-}
-
-float ObjectFields::NonNegative(std::string_view key) {
-  float value = Number(key);
-  if (reader_.ok() && value < 0) reader_.Fail(PathOf(key), FormatNumber(value) + ", must not be negative");
-  return value;
-}
-
-float ObjectFields::Between(std::string_view key, float min, float max) {
-  float value = Number(key);
-  if (reader_.ok() && (value < min || value > max))
-    reader_.Fail(PathOf(key), FormatNumber(value) + ", must be " + FormatNumber(min) + ".." + FormatNumber(max));
-  return value;
+  if (!(*value <= max)) {
+    reader_.Fail(PathOf(key), FormatNumber(*value) + ", must be at most " + FormatNumber(max));
+    return 0;
+  }
+  return static_cast<float>(*value);
 }
 
 int ObjectFields::Int(std::string_view key, int min, int max) {
@@ -188,6 +235,11 @@ std::string ObjectFields::String(std::string_view key) {
   const JsonValue* field = Typed(key, JsonValue::Type::String);
   if (!field) return {};
   if (field->AsString().empty()) reader_.Fail(PathOf(key), "empty string");
+  if (field->AsString().size() > ContentReader::kMaxStringBytes) {
+    reader_.Fail(PathOf(key), std::to_string(field->AsString().size()) + " bytes, more than the " +
+                                  std::to_string(ContentReader::kMaxStringBytes) + " allowed");
+    return {};
+  }
   return field->AsString();
 }
 
@@ -199,10 +251,12 @@ engine::Vec3 ObjectFields::Vector(std::string_view key) {
   return out;
 }
 
-engine::Vec3 ObjectFields::Size(std::string_view key) {
+engine::Vec3 ObjectFields::Size(std::string_view key, float maxSide) {
   engine::Vec3 size = Vector(key);
   if (reader_.ok() && !(size.x > 0 && size.y > 0 && size.z > 0))
     reader_.Fail(PathOf(key), FormatPoint(size) + ", every side must be above 0");
+  if (reader_.ok() && !(size.x <= maxSide && size.y <= maxSide && size.z <= maxSide))
+    reader_.Fail(PathOf(key), FormatPoint(size) + ", every side must be at most " + FormatNumber(maxSide));
   return size;
 }
 
@@ -226,17 +280,22 @@ engine::Color ObjectFields::Colour(std::string_view key) {
   return {parts[0], parts[1], parts[2], parts[3]};
 }
 
-const JsonValue::Array& ObjectFields::Array(std::string_view key, std::size_t minItems) {
+const JsonValue::Array& ObjectFields::Array(std::string_view key, std::size_t minItems, std::size_t maxItems) {
   const JsonValue* field = Typed(key, JsonValue::Type::Array);
   if (!field) return EmptyArray();
   if (field->size() < minItems) {
     reader_.Fail(PathOf(key), std::to_string(field->size()) + " entries, needs at least " + std::to_string(minItems));
     return EmptyArray();
   }
+  if (field->size() > maxItems) {
+    reader_.Fail(PathOf(key),
+                 std::to_string(field->size()) + " entries, more than the " + std::to_string(maxItems) + " allowed");
+    return EmptyArray();
+  }
   return field->AsArray();
 }
 
-std::vector<engine::Vec3> ObjectFields::Points(std::string_view key, std::size_t minItems,
+std::vector<engine::Vec3> ObjectFields::Points(std::string_view key, std::size_t minItems, std::size_t maxItems,
                                                const std::string& emptyProblem) {
   std::vector<engine::Vec3> points;
   const JsonValue* field = Typed(key, JsonValue::Type::Array);
@@ -247,6 +306,11 @@ std::vector<engine::Vec3> ObjectFields::Points(std::string_view key, std::size_t
   }
   if (field->size() < minItems) {
     reader_.Fail(PathOf(key), std::to_string(field->size()) + " points, needs at least " + std::to_string(minItems));
+    return points;
+  }
+  if (field->size() > maxItems) {
+    reader_.Fail(PathOf(key),
+                 std::to_string(field->size()) + " points, more than the " + std::to_string(maxItems) + " allowed");
     return points;
   }
   for (std::size_t i = 0; i < field->size(); ++i) {
@@ -261,9 +325,9 @@ std::vector<engine::Vec3> ObjectFields::Points(std::string_view key, std::size_t
   return points;
 }
 
-std::vector<int> ObjectFields::Ints(std::string_view key, std::size_t minItems) {
+std::vector<int> ObjectFields::Ints(std::string_view key, std::size_t minItems, std::size_t maxItems) {
   std::vector<int> values;
-  const JsonValue::Array& items = Array(key, minItems);
+  const JsonValue::Array& items = Array(key, minItems, maxItems);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (!items[i].IsInt()) {
       reader_.Fail(Indexed(PathOf(key), i), Describe(items[i]) + ", expected a whole number");

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,12 @@ namespace scenes {
 /// so a single broken field gives a single message.
 class ContentReader {
  public:
+  /// A content file may weigh this much: the shipped ones are a few KB, and a parsed document takes many
+  /// times its text in memory.
+  static constexpr std::size_t kMaxFileBytes = 2 * 1024 * 1024;
+  /// Longest string field, in bytes (names, ids, a level's briefing).
+  static constexpr std::size_t kMaxStringBytes = 256;
+
   /// `displayName` is how messages name the file, e.g. "data/levels.json".
   explicit ContentReader(std::string displayName) : file_(std::move(displayName)) {}
 
@@ -26,8 +33,11 @@ class ContentReader {
 
   /// Records a problem at `path` (an empty path: the file as a whole). Only the first one is kept.
   void Fail(const std::string& path, const std::string& problem);
-  /// Reads and parses the file; false (with the problem recorded) when it cannot be read or is not valid JSON.
+  /// Reads and parses the file; false (with the problem recorded) when it is missing, a folder or another kind
+  /// of non-file, larger than kMaxFileBytes, unreadable, or not a JSON object.
   bool Load(const std::filesystem::path& path, platform::JsonValue& root);
+  /// The same for a file's text already in memory.
+  bool LoadText(std::string_view text, platform::JsonValue& root);
 
  private:
   std::string file_;
@@ -50,31 +60,32 @@ class ObjectFields {
   /// The field, or null with "<path>: no <key>" recorded.
   const platform::JsonValue* Required(std::string_view key);
 
-  float Number(std::string_view key);
-  /// Above 0.
-  float Positive(std::string_view key);
-  /// 0 or more.
-  float NonNegative(std::string_view key);
+  /// Every number field has a range, so that nothing read here can overflow what the game computes from it.
   float Between(std::string_view key, float min, float max);
+  /// Above 0 and at most `max`.
+  float Positive(std::string_view key, float max);
+  /// 0..max.
+  float NonNegative(std::string_view key, float max);
   /// A whole number in min..max.
   int Int(std::string_view key, int min = INT_MIN, int max = INT_MAX);
   bool Bool(std::string_view key);
   /// The bool when present, else `fallback`.
   bool BoolOr(std::string_view key, bool fallback);
-  /// A non-empty string.
+  /// A non-empty string of at most ContentReader::kMaxStringBytes.
   std::string String(std::string_view key);
-  /// [x, y, z].
+  /// [x, y, z], each within kMaxCoordinate.
   engine::Vec3 Vector(std::string_view key);
-  /// [x, y, z], each above 0.
-  engine::Vec3 Size(std::string_view key);
+  /// [x, y, z], each above 0 and at most `maxSide`.
+  engine::Vec3 Size(std::string_view key, float maxSide);
   /// [r, g, b] or [r, g, b, a], each 0..1.
   engine::Color Colour(std::string_view key);
-  /// The items of an array field with at least `minItems` of them.
-  const platform::JsonValue::Array& Array(std::string_view key, std::size_t minItems = 0);
-  /// A list of [x, y, z] points with at least `minItems`; `emptyProblem` is the message for an empty list.
-  std::vector<engine::Vec3> Points(std::string_view key, std::size_t minItems, const std::string& emptyProblem);
-  /// A list of whole numbers.
-  std::vector<int> Ints(std::string_view key, std::size_t minItems);
+  /// The items of an array field, minItems..maxItems of them.
+  const platform::JsonValue::Array& Array(std::string_view key, std::size_t minItems, std::size_t maxItems);
+  /// A list of minItems..maxItems [x, y, z] points; `emptyProblem` is the message for an empty list.
+  std::vector<engine::Vec3> Points(std::string_view key, std::size_t minItems, std::size_t maxItems,
+                                   const std::string& emptyProblem);
+  /// A list of minItems..maxItems whole numbers.
+  std::vector<int> Ints(std::string_view key, std::size_t minItems, std::size_t maxItems);
   /// The object field (an empty object after a failure).
   ObjectFields Object(std::string_view key);
 
@@ -83,6 +94,8 @@ class ObjectFields {
 
  private:
   const platform::JsonValue* Typed(std::string_view key, platform::JsonValue::Type type);
+  /// The number field as read, or nothing (with the problem recorded).
+  std::optional<double> Number(std::string_view key);
   void MarkUsed(std::string_view key);
 
   ContentReader& reader_;
@@ -90,6 +103,9 @@ class ObjectFields {
   std::string path_;
   std::vector<std::string> used_;
 };
+
+/// How far from the map's centre a point may be given, in world units.
+inline constexpr float kMaxCoordinate = 1e5f;
 
 /// The number as messages show it: whole numbers without a decimal point.
 std::string FormatNumber(double value);

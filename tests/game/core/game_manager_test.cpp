@@ -14,6 +14,7 @@
 #include "game/modes/TDMMode.h"
 #include "packages/fps/FPSPlayer.h"
 #include "scenes/GameScenes.h"
+#include "scenes/content/Content.h"
 
 namespace {
 
@@ -116,6 +117,19 @@ TEST_F(GameManagerTest, CompletionUnlocksTheNextLevelUpToTheCeiling) {
     EXPECT_EQ(store().GetInt("UnlockedLevel"), c.expected) << c.unlocked << " at level " << c.active;
     EXPECT_TRUE(Active("Canvas/CompletePanel"));
   }
+}
+
+TEST_F(GameManagerTest, TheLevelCountIsTheContentsNotAFixedNumber) {
+  EXPECT_EQ(StartMatch("CareerMode").levelCount, scenes::Content::kCareerLevels) << "levels.json's entries";
+  // With fewer levels the last one wraps and stops unlocking at once.
+  store().SetInt("ActiveLevel", 2);
+  store().SetInt("UnlockedLevel", 3);
+  GameManager& gm = StartMatch("CareerMode");
+  gm.levelCount = 3;
+  gm.LevelCompleteFunc();
+  EXPECT_EQ(store().GetInt("UnlockedLevel"), 3);
+  gm.NextBtnFunc();
+  EXPECT_EQ(store().GetInt("ActiveLevel"), 1);
 }
 
 TEST_F(GameManagerTest, FreshStoreWritesFullHealthAndTheBarFollowsHits) {

@@ -117,6 +117,47 @@ TEST_F(KillRoadTest, GrenadeControlFollowsTheStoredCount) {
   EXPECT_FALSE(Active("Canvas/HUD/Controls/GrenadeBtn"));
 }
 
+TEST_F(KillRoadTest, PickedUpGrenadesAreThrownFirstAndTheStoredCountNeverGoesBelowZero) {
+  const struct {
+    const char* what;
+    int stored;
+    bool pickUp;
+    std::vector<int> storedAfterEachThrow;
+  } cases[] = {
+      {"a pick-up with none bought", 0, true, {0, 0}},
+      {"a pick-up on top of one bought", 1, true, {1, 1, 0}},
+      {"a count left negative by an old save", -2, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start("FreeMode", [&] {
+      engine.store().SetFloat("SelectedTime", 120);
+      engine.store().SetInt("NoOfGrenades", c.stored);
+    });
+    if (c.pickUp) {
+      GameObject* crate = nullptr;
+      for (const auto& child : engine.Find("Pickups")->children())
+        if (child->GetComponent<fps::WeaponPickup>()->weaponSlot == fps::WeaponSet::kGrenadeSlot) crate = child.get();
+      ASSERT_NE(crate, nullptr);
+      gm().player->transform().SetPosition(crate->transform().position() - engine::Vec3{0, 0.3f, 0});
+      engine.RunFrames(2);
+      ASSERT_FALSE(crate->activeSelf()) << "picked up";
+    }
+    const int inHand = static_cast<int>(c.storedAfterEachThrow.size());
+    EXPECT_EQ(Active("Canvas/HUD/Controls/GrenadeBtn"), inHand > 0);
+    EXPECT_EQ(Label("Canvas/HUD/Controls/GrenadeBtn/CountText"), std::to_string(inHand));
+    for (int stored : c.storedAfterEachThrow) {
+      ASSERT_TRUE(gm().weapons->ThrowGrenade());
+      EXPECT_EQ(engine.store().GetInt("NoOfGrenades"), stored);
+      engine.RunSeconds(2);  // the throw rate
+    }
+    EXPECT_FALSE(gm().weapons->ThrowGrenade()) << "none left: no throw";
+    EXPECT_GE(engine.store().GetInt("NoOfGrenades"), 0);
+    EXPECT_EQ(Label("Canvas/HUD/Controls/GrenadeBtn/CountText"), "0");
+    EXPECT_FALSE(Active("Canvas/HUD/Controls/GrenadeBtn"));
+  }
+}
+
 TEST_F(KillRoadTest, ADeathOutsideTheThreeModesLeavesThePlayerDeadWithNoPanel) {
   Start("");
   pkg::DamageInfo hit;

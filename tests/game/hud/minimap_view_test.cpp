@@ -147,4 +147,19 @@ TEST_F(MinimapViewTest, TheMapTurnsWithThePlayer) {
   ExpectColor(At({80, 75}), Of(made.view->playerColor), "the arrow still points up");
 }
 
+TEST_F(MinimapViewTest, AnIconTooLargeOrMisplacedDrawsWithinThePicture) {
+  // Sizes and places from broken data: drawing is held to the texture, never an overflowing pixel index.
+  Animal(0, {0, 0, 40}).GetComponent<minimap::MapEntity>()->icon.size = 1e30f;
+  GameObject& lost = Animal(0, {0, 0, 20});
+  lost.GetComponent<minimap::MapEntity>()->icon.shape = minimap::MapIconShape::Car;
+  lost.GetComponent<minimap::MapEntity>()->icon.size = 3e38f;
+  Animal(0, {std::nanf(""), 0, 0});
+  engine.RunFrames(2);
+  const game::MinimapView& view = *made.view;
+  // The huge car, drawn after the huge dot, covers the whole texture; the player's arrow comes last.
+  ExpectColor(At({2, 2}), Of(view.carColor), "a corner");
+  ExpectColor(At({40, 120}), Of(view.carColor), "open ground");
+  ExpectColor(At({80, 80}), Of(view.playerColor), "the player's arrow on top");
+}
+
 }  // namespace
