@@ -107,6 +107,10 @@ game::CombatHud& BuildCombatHud(GameObject& hud, GameObject& playerInner, GameOb
   // On foot only: the rounds sit between the Light control and the Fire button, the reload bar under the aim.
   GameObject* controls = hud.FindChild("Controls");
   GameObject& onFoot = controls ? *controls : root;
+  // A dim plate under the figures keeps them readable over bright sky and dark cars alike.
+  Overlay(onFoot, "AmmoBack", {kBottomRight, {-140, 256}, {150, 38}}, {0, 0, 0, 0.4f})
+      .GetComponent<engine::Image>()
+      ->sprite = "panel";
   combat.ammoText = &Caption(onFoot, "AmmoText", {kBottomRight, {-140, 256}, {240, 40}}, "", 32);
   GameObject& reload = Overlay(onFoot, "ReloadBar", {kCenter, {0, -72}, {180, 14}}, {0, 0, 0, 0.6f}, false);
   GameObject& fill = Overlay(reload, "Fill", {kStretch, {}, {}}, {1, 0.8f, 0.25f, 1});
