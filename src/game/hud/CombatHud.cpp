@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/StoredKeys.h"
 #include "game/core/TriggerVolumes.h"
+#include "packages/fps/FPSMovement.h"
 #include "packages/fps/FPSPlayer.h"
 #include "packages/fps/Weapon.h"
 #include "packages/fps/WeaponSet.h"
@@ -62,11 +63,19 @@ void CombatHud::Start() {
       if (CombatHud* self = hud.Get()) self->ShowHit(killed);
     };
   }
-  // The level-fail volumes do not move: their ground footprints are read once.
+  // The level-fail volumes do not move: their ground footprints are read once. One inside the walking bounds is
+  // water, not the way out of the map.
+  const fps::FPSMovement* walker = player ? player->gameObject().GetComponent<fps::FPSMovement>() : nullptr;
   for (LevelFailed* volume : engine().FindObjectsOfType<LevelFailed>(true))
     for (auto* box : volume->gameObject().GetComponents<engine::BoxCollider>()) {
       const engine::Aabb bounds = box->Bounds();
-      failAreas_.push_back({{bounds.min.x, bounds.min.z}, {bounds.max.x, bounds.max.z}});
+      Footprint area{{bounds.min.x, bounds.min.z}, {bounds.max.x, bounds.max.z}};
+      if (walker && walker->bounds) {
+        const fps::MoveBounds& walk = *walker->bounds;
+        area.inland =
+            area.min.x > walk.min.x && area.max.x < walk.max.x && area.min.y > walk.min.y && area.max.y < walk.max.y;
+      }
+      failAreas_.push_back(area);
     }
   Show(hitMarker.Get(), false);
   Show(killMarker.Get(), false);
@@ -160,22 +169,26 @@ GameObject* CombatHud::Watched() const {
 
 void CombatHud::ShowEdge() {
   edgeDistance = -1;
+  bool water = false;
   if (const GameObject* who = Watched(); who && !failAreas_.empty()) {
     const Vec3 p = who->transform().position();
-    float nearest = -1;
     for (const Footprint& area : failAreas_) {
       const float dx = std::max({area.min.x - p.x, 0.0f, p.x - area.max.x});
       const float dz = std::max({area.min.y - p.z, 0.0f, p.z - area.max.y});
       const float d = std::hypot(dx, dz);
-      if (nearest < 0 || d < nearest) nearest = d;
+      if (edgeDistance < 0 || d < edgeDistance) {
+        edgeDistance = d;
+        water = area.inland;
+      }
     }
-    edgeDistance = nearest;
   }
   edgeWarningShown = edgeDistance >= 0 && edgeDistance < edgeWarningDistance;
   Show(edgeWarning.Get(), edgeWarningShown);
-  if (edgeWarningShown)
-    SetText(edgeWarningText.Get(), "Turn back: leaving the hunting area (" +
-                                       std::to_string(static_cast<int>(std::ceil(edgeDistance))) + " m)");
+  if (edgeWarningShown) {
+    const std::string metres = std::to_string(static_cast<int>(std::ceil(edgeDistance))) + " m";
+    SetText(edgeWarningText.Get(), water ? "Turn back: deep water ahead (" + metres + ")"
+                                         : "Turn back: leaving the hunting area (" + metres + ")");
+  }
 }
 
 void CombatHud::ShowCoins() {

@@ -75,6 +75,8 @@ class CombatHud : public engine::Component {
  private:
   struct Footprint {
     engine::Vec2 min, max;
+    /// Lies wholly inside the ground the player may walk (the lake), not at the edge of the map.
+    bool inland = false;
   };
   void ShowAmmo();
   void ShowHurt(double now);

@@ -116,25 +116,36 @@ TEST_F(CombatTest, HitMarkerOnAHitAKillMarkOnAKillAndNothingOnAMiss) {
   }
 }
 
-// The level-fail volumes lie past the edge of the hunting area (and over the quarry pit); the warning comes up
+// The level-fail volumes lie past the edge of the hunting area (and over the lake); the warning comes up
 // well before the player reaches one, and reaching the warning fails nothing.
 TEST_F(CombatTest, MapEdgeWarningComesBeforeTheLevelFailVolume) {
   game::GameManager& match = Start("CareerMode");
   match.OK();
   struct Case {
     float x, z;
-    bool warned;
+    const char* warning;  // how the text starts; null: none
   };
   const float edge = content()->map.width / 2 - content()->map.rimWidth;  // where walking stops
-  const Case cases[] = {{0, 0, false},   {0, edge - 40, false}, {0, edge - 12, true},
-                        {0, edge, true}, {-edge, 0, true},      {edge - 5, edge - 5, true}};
+  constexpr const char* kEdge = "Turn back: leaving the hunting area";
+  constexpr const char* kWater = "Turn back: deep water ahead";
+  // The lake's fail volume is the last of map.json's; its shore a few metres off.
+  const scenes::BoxInfo& lake = content()->map.levelFailVolumes.back();
+  const Case cases[] = {{0, 0, nullptr},
+                        {0, edge - 40, nullptr},
+                        {0, edge - 12, kEdge},
+                        {0, edge, kEdge},
+                        {-edge, 0, kEdge},
+                        {edge - 5, edge - 5, kEdge},
+                        {lake.centre.x - lake.size.x / 2 - 8, lake.centre.z, kWater}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.z));
     GoTo(c.x, c.z);
-    EXPECT_EQ(hud().edgeWarningShown, c.warned) << "distance " << hud().edgeDistance;
-    EXPECT_EQ(Active("Canvas/HUD/CombatHud/EdgeWarning"), c.warned);
-    if (c.warned) {
+    const bool warned = c.warning != nullptr;
+    EXPECT_EQ(hud().edgeWarningShown, warned) << "distance " << hud().edgeDistance;
+    EXPECT_EQ(Active("Canvas/HUD/CombatHud/EdgeWarning"), warned);
+    if (warned) {
       EXPECT_GT(hud().edgeDistance, 0) << "warned only once inside a fail volume";
+      EXPECT_EQ(Label("Canvas/HUD/CombatHud/EdgeWarning/Text").rfind(c.warning, 0), 0u);
     }
   }
   EXPECT_FALSE(Active("Canvas/FailPanel"));
