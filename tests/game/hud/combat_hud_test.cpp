@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/hud/CombatHud.h"
 #include "game/modes/FreeModeManager.h"
+#include "packages/creature/Animal.h"
 #include "packages/fps/FPSLook.h"
 #include "packages/fps/FPSPlayer.h"
 #include "packages/fps/GunScope.h"
@@ -89,18 +90,18 @@ TEST_F(CombatTest, AmmoAndReloadReadoutsFollowTheGunInHand) {
 TEST_F(CombatTest, HitMarkerOnAHitAKillMarkOnAKillAndNothingOnAMiss) {
   struct Case {
     const char* shot;
-    int slot;
     bool atTheDeer;
+    float damageShare;  // of the deer's health, so the balance of the guns does not matter here
     std::string marker;
   };
-  // The pistol's round leaves a deer standing; the sniper's kills it.
-  const Case cases[] = {{"a miss into the sky", kPistolSlot, false, ""},
-                        {"a hit", kPistolSlot, true, "hit"},
-                        {"a kill", kSniperSlot, true, "kill"}};
+  const Case cases[] = {{"a miss into the sky", false, 2, ""},
+                        {"a hit that leaves it standing", true, 0.25f, "hit"},
+                        {"a kill", true, 2, "kill"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shot);
-    StartHunt(c.slot);
-    engine::GameObject& deer = Spawn(kDeer, {0, 0, 10});
+    StartHunt(kSniperSlot);  // no spread: the round goes where it is aimed
+    engine::GameObject& deer = Spawn(kDeer, {0, 0, 6});
+    gun().damage = c.damageShare * deer.GetComponent<creature::Animal>()->maxHealth;
     const Vec3 body = deer.FindChild("Body")->transform().position();
     AimAt(c.atTheDeer ? body : gm().playerCam->transform().position() + Vec3{0, 10, 1});
     ASSERT_TRUE(gm().weapons->Fire());
@@ -314,8 +315,10 @@ TEST_F(CombatTest, PointBlankSniperShotAtAWolfsBackKillsIt) {
     auto& npc = *wolf.GetComponent<fps::Npc>();
     const engine::Transform& body = wolf.FindChild("Body")->transform();
     AimAt(body.TransformPoint({c.aim.x * half.x, c.aim.y * half.y, c.aim.z * half.z}));
+    const float before = npc.hitPoints, damage = gun().damage;
     ASSERT_TRUE(weapons.Fire());
-    EXPECT_TRUE(npc.dead) << "hit points left: " << npc.hitPoints;
+    EXPECT_FLOAT_EQ(npc.hitPoints, before - damage) << "one body hit, neither over the back nor in the head";
+    EXPECT_TRUE(npc.dead) << "the sniper's " << damage << " against the wolf's " << before;
   }
 }
 
