@@ -36,6 +36,7 @@
 #include "packages/vehicle/CarCamera.h"
 #include "packages/vehicle/CarController.h"
 #include "packages/vehicle/VehicleManager.h"
+#include "scenes/CombatHudLayout.h"
 #include "scenes/HuntTemplates.h"
 #include "scenes/HuntWorld.h"
 #include "scenes/SceneKit.h"
@@ -247,6 +248,7 @@ void AddGuns(engine::Scene& scene, const Content& content, GameObject& camera, f
     weapon.spreadDegrees = info.spreadDegrees;
     weapon.pellets = info.pellets;
     weapon.usesLight = info.usesLight;
+    weapon.zoomSteps = info.zoom;
     weapon.owned = true;
     fps::BuildGunModel(scene, gun, ShapeOf(info));
     weapons.weaponOrder[static_cast<std::size_t>(info.slot)] = &gun;
@@ -360,7 +362,7 @@ std::vector<engine::Ref<GameObject>> BuildCars(engine::Scene& scene, const Conte
     controller.steerDegreesPerSecond = info.steer * 3;
     AddCarLook(car, info);
     car.AddComponent<engine::PhysicsBody>().isKinematic = true;  // parked until driven
-    car.AddComponent<game::SitinCar>();
+    car.AddComponent<game::SitinCar>().halfSize = {info.size.x / 2, info.size.z / 2};
     auto& seat = car.AddComponent<game::SitInAndOut>();
     if (info.hasDriver) {
       GameObject& driver = scene.CreateObject("Driver", &car);
@@ -768,6 +770,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   const HudParts hud = BuildHud(canvas, gm, player, modes);
   const ResultPanels panels = BuildResultPanels(canvas, gm);
   BuildCrosshair(hud, panels);
+  BuildCombatHud(*hud.hud, *player.inner, *player.camera, *player.weapons);
   AddButtonClicks(canvas);
 
   gm.modes = {modes.career, modes.free, modes.tdm};

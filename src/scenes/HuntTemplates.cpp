@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "game/core/DamageManager.h"
@@ -89,12 +89,12 @@ engine::PrefabRef DeadBodyTemplate(const SpeciesInfo& species, int variant) {
         fall.rollDegrees = side;
         fall.lift = look.bodyWidth * 0.5f;
         // Nothing to hit on a carcass.
-        for (auto* capsule : [&] {
-               std::vector<engine::CapsuleCollider*> found;
+        for (auto* collider : [&] {
+               std::vector<engine::Collider*> found;
                pose.GetComponentsInChildren(found, true);
                return found;
              }())
-          capsule->SetEnabled(false);
+          collider->SetEnabled(false);
         // Carcasses clear away after a while so a long hunt does not fill the map.
         scene.engine().Destroy(root, 30);
         return root;

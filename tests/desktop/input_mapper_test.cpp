@@ -8,6 +8,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "packages/fps/GunScope.h"
+#include "packages/fps/Weapon.h"
+#include "packages/fps/WeaponSet.h"
 #include "scenes/GameScenes.h"
 
 namespace {
@@ -136,16 +139,30 @@ TEST_F(InputMapperTest, TheOpenViewCapturesThePointerForLookAndFire) {
   EXPECT_FALSE(input.captured());
 }
 
-TEST_F(InputMapperTest, AimingNarrowsTheViewUntilReleased) {
+TEST_F(InputMapperTest, AimingNarrowsTheViewByTheGunsZoomUntilReleased) {
   input.MouseButtonChanged(desktop::MouseButton::Left, true, 640, 300);
   input.MouseButtonChanged(desktop::MouseButton::Left, false, 640, 300);
   engine::Camera* camera = engine::Camera::Main(engine);
   ASSERT_NE(camera, nullptr);
+  auto* scope = engine.FindObjectOfType<fps::GunScope>();
+  ASSERT_NE(scope, nullptr);
   const float fov = camera->fieldOfView;
+  // The sniper's scope: the wheel steps through its magnifications.
+  fps::WeaponSet& weapons = *engine.FindObjectOfType<fps::WeaponSet>();
+  ASSERT_TRUE(weapons.SelectWeapon(5));
+  const std::vector<float> steps = weapons.CurrentWeapon()->zoomSteps;
+  ASSERT_GE(steps.size(), 2u);
   input.MouseButtonChanged(desktop::MouseButton::Right, true, 640, 300);
-  EXPECT_FLOAT_EQ(camera->fieldOfView, fov * input.zoomShare);
+  EXPECT_TRUE(scope->aiming);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, fps::GunScope::ZoomedFieldOfView(fov, steps.front()));
+  input.MouseWheel(1);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, fps::GunScope::ZoomedFieldOfView(fov, steps[1]));
+  input.MouseButtonChanged(desktop::MouseButton::Right, false, 640, 300);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, fov);
   // Pausing hands the pointer back and ends the aim.
+  input.MouseButtonChanged(desktop::MouseButton::Right, true, 640, 300);
   input.KeyDown("Escape", false);
+  EXPECT_FALSE(scope->aiming);
   EXPECT_FLOAT_EQ(camera->fieldOfView, fov);
 }
 
@@ -169,10 +186,16 @@ TEST_F(InputMapperTest, EEntersTheCarWhenItsControlShowsAndLeavesItAgain) {
   player->transform().SetPosition(car->transform().position() + engine::Vec3{1, 0, 0});
   for (int i = 0; i < 3; ++i) Frame();
   ASSERT_TRUE(engine.Find("Canvas/HUD/SitInButton"));
+  // Mouse look on foot (a click on the open view), then E: the car's controls take the pointer.
+  input.MouseButtonChanged(desktop::MouseButton::Left, true, 640, 300);
+  input.MouseButtonChanged(desktop::MouseButton::Left, false, 640, 300);
+  ASSERT_TRUE(input.captured());
   input.KeyDown("E", false);
   input.KeyUp("E");
   Frame();
   EXPECT_FALSE(engine.Find("Player"));
+  Frame();
+  EXPECT_FALSE(input.captured()) << "the car's controls are clicked with the pointer";
   EXPECT_TRUE(engine.Find("Canvas/HUD/CarControls/ExitCarBtn"));
 
   // WASD drives: the car moves off.
@@ -186,6 +209,9 @@ TEST_F(InputMapperTest, EEntersTheCarWhenItsControlShowsAndLeavesItAgain) {
   input.KeyUp("E");
   Frame();
   EXPECT_TRUE(engine.Find("Player")) << "E again gets out";
+  // Entered during mouse look, left the same way: the look goes on without another click.
+  Frame();
+  EXPECT_TRUE(input.captured());
 }
 
 TEST_F(InputMapperTest, MovementKeysSetTheAxesAndLosingFocusReleasesThem) {

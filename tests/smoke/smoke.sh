@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Desktop smoke runs under a virtual display: start a match, render frames, save a screenshot and check that
-# it shows the game. Usage: smoke.sh career|night|pause|tour|menu HUNT_DESKTOP SCREENSHOT_CHECK OUT_DIR
+# it shows the game. Usage: smoke.sh career|night|pause|tour|menu|combat HUNT_DESKTOP SCREENSHOT_CHECK OUT_DIR
 set -euo pipefail
 run=$1 game=$2 check=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -57,6 +57,13 @@ case "$run" in
       "$check" "$out/menu_$shot.png" --min-colours 10 --text 320,200,640,130
     done
     png="$out/menu_*.png"
+    ;;
+  combat)
+    # The combat HUD: the map-edge warning, a bite from the left, a hit mark, a reload under way.
+    (cd "$out" && "${xvfb[@]}" "$game" --memory-store --seed 3 --script "$here/../../automation/desktop_combat_hud.hunt")
+    png="$out/combat_hud.png"
+    # The ammunition readout between the Light and Fire controls, and the warning's text.
+    "$check" "$png" --min-colours 300 --sky --text 1020,444,240,40 --text 310,162,660,56
     ;;
   *)
     echo "smoke.sh: unknown run '$run'" >&2

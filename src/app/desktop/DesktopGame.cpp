@@ -297,6 +297,9 @@ bool DesktopGame::HandleEvent(const SDL_Event& event) {
                             static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
       }
       break;
+    case SDL_MOUSEWHEEL:
+      if (!freeCamera_) input_->MouseWheel(static_cast<float>(event.wheel.y));
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (freeCamera_) break;

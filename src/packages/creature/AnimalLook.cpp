@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
@@ -156,7 +157,9 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
   // A barrel of overlapping rounded parts rather than a box: deep at the chest, round at the haunch and pale
   // beneath, so the body reads as an animal's from any side.
   GameObject& body = AddPart(root, "Body", {0, bodyY, 0}, Quat::Identity(), MeshKind::Sphere, {W, H, L}, look.bodyColor);
-  AddCapsule(body, std::min(W, H) * 0.5f, L, CapsuleDirection::Z, {});
+  // The collider is the box round the drawn barrel: a capsule inside it left the top of the back, the belly
+  // and the rump as shots that visibly struck the animal and went through.
+  body.AddComponent<engine::BoxCollider>().size = {W, H, L};
   AddPart(body, "Chest", {0, H * 0.06f, L * 0.26f}, Quat::Identity(), MeshKind::Sphere, {W * 1.04f, H * 1.08f, L * 0.55f},
           look.bodyColor);
   AddPart(body, "Haunch", {0, H * 0.03f, -L * 0.28f}, Quat::Identity(), MeshKind::Sphere,
@@ -192,9 +195,12 @@ GameObject& BuildAnimalBody(GameObject& root, const AnimalLook& requested) {
   const Quat tilt = Quat::AngleAxis(look.neckTilt, Vec3::Right());
   const Vec3 neckBase{0, leg + H * 0.7f, L * 0.5f - t};
   const float neckThickness = std::max(look.headSize * 0.7f, t * 1.2f);
-  AddPart(root, "Neck", neckBase, tilt, MeshKind::Capsule,
-          {neckThickness, look.neckLength + neckThickness, neckThickness * 1.15f}, look.bodyColor,
-          {0, look.neckLength * 0.5f, 0});
+  GameObject& neck = AddPart(root, "Neck", neckBase, tilt, MeshKind::Capsule,
+                             {neckThickness, look.neckLength + neckThickness, neckThickness * 1.15f}, look.bodyColor,
+                             {0, look.neckLength * 0.5f, 0});
+  // A shot into the neck counts as a body shot (it finds the animal above it).
+  AddCapsule(neck, neckThickness * 0.5f, look.neckLength + neckThickness, CapsuleDirection::Y,
+             {0, look.neckLength * 0.5f, 0});
 
   const float hs = look.headSize;
   const Vec3 headPos = neckBase + tilt * Vec3{0, look.neckLength, 0};

@@ -64,8 +64,10 @@ struct AnimalLook {
 /// Adds the parts of an animal under `root` as children with MeshRenderers: "Body" (a barrel with "Chest",
 /// "Haunch", "Belly" and maybe "Hump" below it), "LegFL", "LegFR", "LegBL", "LegBR" (each an upper leg
 /// pivoting at the hip with a "Shin" below that bends at the knee), "Neck", "Head" (with "Muzzle" or "Snout",
-/// "Nose", "EarL"/"EarR", "AntlerL"/"AntlerR", "TuskL"/"TuskR" below it) and "Tail". "Body" and "Head" get
-/// solid capsule colliders so ray casts hit the animal. The animal faces +z with its feet at the root's origin. The names stay fixed: a dead body copies poses across by child name. A root that
+/// "Nose", "EarL"/"EarR", "AntlerL"/"AntlerR", "TuskL"/"TuskR" below it) and "Tail". "Body" gets a solid box
+/// collider round its barrel, "Neck" and "Head" solid capsules, so ray casts hit the animal where it is drawn.
+/// The animal faces +z with its feet at the root's origin. The names stay fixed: a dead body copies poses
+/// across by child name. A root that
 /// already has a "Body" is left alone (with an error line). Returns the root.
 engine::GameObject& BuildAnimalBody(engine::GameObject& root, const AnimalLook& look);
 

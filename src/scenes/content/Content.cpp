@@ -588,6 +588,19 @@ void ReadWeapons(ObjectFields& root, const MapInfo& map, Content& content) {
     gun.usesLight = entry.BoolOr("usesLight", false);
     gun.shotSeconds = ReadShotSeconds(entry);
     gun.look = ReadGunLook(entry.Object("look"));
+    if (entry.Has("zoom")) {
+      const platform::JsonValue::Array& steps = entry.Array("zoom", 1, 4);
+      gun.zoom.clear();
+      for (std::size_t i = 0; i < steps.size() && reader.ok(); ++i) {
+        const double step = steps[i].AsNumber(-1);
+        if (!steps[i].IsNumber() || step < 1 || step > 16)
+          reader.Fail(Indexed(entry.PathOf("zoom"), i), "must be a magnification from 1 to 16");
+        else if (!gun.zoom.empty() && step <= gun.zoom.back())
+          reader.Fail(Indexed(entry.PathOf("zoom"), i), "must be larger than the step before it");
+        else
+          gun.zoom.push_back(static_cast<float>(step));
+      }
+    }
     content.guns.push_back(std::move(gun));
   });
   {

@@ -223,6 +223,8 @@ struct GunInfo {
   /// Length of its shot, the clip "Shot_" + name in the sound catalogue.
   double shotSeconds = 0.8;
   GunLook look;
+  /// The magnifications aiming steps through, smallest first ("zoom": [4, 6, 8]); one for most guns.
+  std::vector<float> zoom{1.3f};
 };
 
 /// The grenade: always slot 10, object "Frag Grenade".
