@@ -38,6 +38,7 @@
 #include "scenes/HuntTemplates.h"
 #include "scenes/HuntWorld.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SettingsPanels.h"
 #include "scenes/WorldLooks.h"
 
 namespace scenes {
@@ -745,6 +746,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   const HudParts hud = BuildHud(canvas, gm, player, modes);
   const ResultPanels panels = BuildResultPanels(canvas, gm);
   BuildCrosshair(hud, panels);
+  BuildMatchSettings(canvas, *player.inner);
   AddButtonClicks(canvas);
 
   gm.modes = {modes.career, modes.free, modes.tdm};

@@ -1,0 +1,139 @@
+#include "game/hud/MouseDragBehaviour.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/Transform.h"
+#include "engine/store/SavedData.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/StoredKeys.h"
+
+namespace game {
+
+namespace {
+
+std::string Key(const std::string& name, std::string_view suffix) { return keys::ControlKey(name, suffix); }
+
+/// A stored number, or `current` when the key is missing or holds no usable number.
+float Read(const engine::SavedData& store, const std::string& key, float current) {
+  if (!store.HasKey(key)) return current;
+  const float value = store.GetFloat(key, current);
+  return std::isfinite(value) ? value : current;
+}
+
+}  // namespace
+
+void ApplySavedLayout(const engine::SavedData& store, const std::string& name, engine::RectTransform& rect) {
+  rect.anchoredPosition = {Read(store, Key(name, "AnchoredPosX"), rect.anchoredPosition.x),
+                           Read(store, Key(name, "AnchoredPosY"), rect.anchoredPosition.y)};
+  engine::Transform& t = rect.transform();
+  const engine::Vec3 scale = t.localScale();
+  t.SetLocalScale({Read(store, Key(name, "ScaleX"), scale.x), Read(store, Key(name, "ScaleY"), scale.y),
+                   Read(store, Key(name, "ScaleZ"), scale.z)});
+  rect.SyncTransform();
+}
+
+void SaveLayout(engine::SavedData& store, const std::string& name, const engine::RectTransform& rect) {
+  const engine::Vec3 scale = rect.transform().localScale();
+  store.SetFloat(Key(name, "AnchoredPosX"), rect.anchoredPosition.x);
+  store.SetFloat(Key(name, "AnchoredPosY"), rect.anchoredPosition.y);
+  store.SetFloat(Key(name, "AnchoredPosZ"), 0.0f);
+  store.SetFloat(Key(name, "ScaleX"), scale.x);
+  store.SetFloat(Key(name, "ScaleY"), scale.y);
+  store.SetFloat(Key(name, "ScaleZ"), scale.z);
+}
+
+// ---- MouseDragBehaviour ----
+
+const engine::OpTable& MouseDragBehaviour::StaticOperations() {
+  static const engine::OpTable table;
+  return table;
+}
+
+void MouseDragBehaviour::Awake() { rect.Reset(GetComponent<engine::RectTransform>()); }
+
+bool MouseDragBehaviour::IsRectTransformInsideSreen(const engine::RectTransform& rectTransform) const {
+  const engine::Screen& screen = engine().device().screen;
+  engine::Vec3 corners[4];
+  rectTransform.GetWorldCorners(corners);
+  for (const engine::Vec3& c : corners)
+    if (!(c.x >= 0 && c.x < static_cast<float>(screen.width) && c.y >= 0 && c.y < static_cast<float>(screen.height)))
+      return false;
+  return true;
+}
+
+void MouseDragBehaviour::OnBeginDrag(const engine::PointerEventData& event) {
+  engine().log().Info("Begin Drag");
+  lastMousePosition = event.position;
+}
+
+void MouseDragBehaviour::OnDrag(const engine::PointerEventData& event) {
+  engine::RectTransform* r = rect.Get();
+  if (!r) return;
+  const engine::Vec2 delta = event.position - lastMousePosition;
+  char line[64];
+  std::snprintf(line, sizeof line, "(%.1f, %.1f)", static_cast<double>(delta.x), static_cast<double>(delta.y));
+  engine().log().Info(line);
+  const engine::Vec3 was = r->position();
+  r->SetPosition({was.x + delta.x, was.y + delta.y, was.z});
+  if (!IsRectTransformInsideSreen(*r)) {
+    r->SetPosition(was);
+    engine().log().Info("On Drag");
+  }
+  // The refused part of the motion is not made up later.
+  lastMousePosition = event.position;
+}
+
+void MouseDragBehaviour::OnEndDrag(const engine::PointerEventData&) { engine().log().Info("End Drag"); }
+
+void MouseDragBehaviour::OnEnable() {
+  engine().log().Info(gameObject().name());
+  if (engine::RectTransform* r = rect.Get()) ApplySavedLayout(engine().store(), gameObject().name(), *r);
+}
+
+void MouseDragBehaviour::OnDisable() {
+  engine().log().Info(gameObject().name());
+  if (const engine::RectTransform* r = rect.Get()) SaveLayout(engine().store(), gameObject().name(), *r);
+}
+
+// ---- GetButtonPositions ----
+
+const engine::OpTable& GetButtonPositions::StaticOperations() {
+  static const engine::OpTable table;
+  return table;
+}
+
+void GetButtonPositions::Awake() {
+  rectTransform.Reset(GetComponent<engine::RectTransform>());
+  Apply();
+}
+
+void GetButtonPositions::OnEnable() {
+  engine().log().Info(gameObject().name());
+  Apply();
+}
+
+void GetButtonPositions::Apply() {
+  if (engine::RectTransform* r = rectTransform.Get()) ApplySavedLayout(engine().store(), gameObject().name(), *r);
+}
+
+// ---- LayoutEditor ----
+
+const engine::OpTable& LayoutEditor::StaticOperations() {
+  static const engine::OpTable table =
+      engine::MakeOps<LayoutEditor>({{"ResetToDefault", &LayoutEditor::ResetToDefault}});
+  return table;
+}
+
+void LayoutEditor::ResetToDefault() {
+  for (const Default& d : defaults) {
+    engine::RectTransform* r = d.control.Get();
+    if (!r) continue;
+    r->anchoredPosition = d.anchoredPosition;
+    r->transform().SetLocalScale(engine::Vec3::One());
+    r->SyncTransform();
+  }
+}
+
+}  // namespace game
