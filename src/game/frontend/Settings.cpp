@@ -51,6 +51,15 @@ const engine::OpTable& Settings::StaticOperations() {
   return table;
 }
 
+const engine::FieldTable& Settings::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<Settings>({
+      {"qualityLevel",
+       +[](const Settings& s) -> engine::FieldValue { return s.engine().device().quality.GetQualityLevel(); }},
+      {"listenerVolume", +[](const Settings& s) -> engine::FieldValue { return s.engine().audio().listenerVolume; }},
+  });
+  return table;
+}
+
 int Settings::LevelOf(const std::string& preset) {
   if (preset == "Low") return 1;
   if (preset == "Medium") return 3;
@@ -151,6 +160,16 @@ void Settings::ShowLook() {
 
 const engine::OpTable& LookPreferences::StaticOperations() {
   static const engine::OpTable table = engine::MakeOps<LookPreferences>({{"Apply", &LookPreferences::Apply}});
+  return table;
+}
+
+const engine::FieldTable& LookPreferences::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<LookPreferences>({
+      {"sensitivity",
+       +[](const LookPreferences& p) -> engine::FieldValue { return p.target ? p.target->sensitivity : 0.0f; }},
+      {"invertY", +[](const LookPreferences& p) -> engine::FieldValue { return p.target && p.target->invertY; }},
+      {"baseSensitivity", &LookPreferences::baseSensitivity},
+  });
   return table;
 }
 

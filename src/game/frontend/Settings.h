@@ -28,6 +28,7 @@ class LookPreferences;
 
 class Settings : public engine::Component {
   HG_COMPONENT(Settings)
+  HG_FIELDS
 
  public:
   engine::Ref<engine::Slider> volumeSlider;
@@ -78,6 +79,7 @@ class Settings : public engine::Component {
 /// "LookSensitivity", its vertical axis turned over by "InvertLook".
 class LookPreferences : public engine::Component {
   HG_COMPONENT(LookPreferences)
+  HG_FIELDS
 
  public:
   engine::Ref<fps::FPSLook> target;

@@ -65,7 +65,9 @@ bool MouseDragBehaviour::IsRectTransformInsideSreen(const engine::RectTransform&
 
 void MouseDragBehaviour::OnBeginDrag(const engine::PointerEventData& event) {
   engine().log().Info("Begin Drag");
-  lastMousePosition = event.position;
+  // From where the finger went down, not where the drag was recognised: the control stays under the finger
+  // instead of lagging it by the few pixels the event system waits before it calls the motion a drag.
+  lastMousePosition = event.pressPosition;
 }
 
 void MouseDragBehaviour::OnDrag(const engine::PointerEventData& event) {
