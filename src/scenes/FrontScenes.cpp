@@ -420,7 +420,6 @@ void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& c
   BuildCarScreen(canvas, menu, *content);
   BuildShopScreen(canvas, menu);
   BuildShowroom(scene, menu, *content, backdrop);
-  BuildMenuSettings(canvas, menu, *content);
 
   // The balance, over every screen.
   GameObject& coinsBox = MakeImage(canvas, "CoinsBox", {kTopRight, {-140, -45}, {240, 56}}, kStand);
@@ -452,6 +451,8 @@ void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& c
   GameObject& asyncBar = MakeRect(loading, "AsyncLoad", {kStretch, {}, {}}, false);
   asyncBar.AddComponent<game::LoadingSync>().fillerAsync = MakeBar(asyncBar, "Bar", {kCenter, {0, -40}, {700, 24}});
   menu.asyncLoad = asyncBar;
+
+  BuildMenuSettings(canvas, menu, *content);  // last, so the layout editor lies over the balance
 
   // Every button clicks.
   auto& click = canvas.AddComponent<engine::AudioSource>();

@@ -134,6 +134,8 @@ void AddMatchPicture(GameObject& screen) {
     auto& raw = picture.AddComponent<engine::RawImage>();
     raw.texture = std::move(texture);
     raw.raycastTarget = false;
+    // Dimmed, so the controls being placed stand out from the ones the picture shows.
+    raw.color = {0.45f, 0.45f, 0.45f, 1};
   } else {
     engine.log().Warning("layout editor: " + error);
   }
