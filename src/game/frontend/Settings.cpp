@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/Engine.h"
+#include "engine/services/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -198,6 +199,11 @@ const engine::OpTable& PanelSwitch::StaticOperations() {
 void PanelSwitch::Open() {
   if (engine::GameObject* shown = under.Get()) shown->SetActive(false);
   if (engine::GameObject* shown = panel.Get()) shown->SetActive(true);
+}
+
+void PanelSwitch::Update() {
+  const engine::GameObject* shown = panel.Get();
+  if (shown && shown->activeSelf() && engine().input().GetKeyDown("Escape")) Close();
 }
 
 void PanelSwitch::Close() {

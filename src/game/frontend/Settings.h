@@ -104,6 +104,9 @@ class PanelSwitch : public engine::Component {
 
   void Open();
   void Close();
+
+  /// Esc closes the panel, as it goes back one screen in the menu.
+  void Update() override;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/Engine.h"
+#include "engine/services/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -147,6 +148,19 @@ TEST_F(SettingsTest, AnEmptyQualityAppliesNothingAndMediumAppliesLevelThreeHighl
   engine.store().SetString("Quality", "High");
   Open("MainMenu");
   EXPECT_EQ(engine.device().quality.GetQualityLevel(), 5);
+}
+
+TEST_F(SettingsTest, ThePausePanelsSettingsButtonSwapsThePanelsAndEscapeSwapsThemBack) {
+  Open("GamePlay");
+  Object("Canvas/HUD/PauseBtn").GetComponent<engine::Button>()->Click();
+  Object("Canvas/PausePanel/Card/SettingsBtn").GetComponent<engine::Button>()->Click();
+  EXPECT_TRUE(Object("Canvas/SettingsPanel").activeSelf());
+  EXPECT_FALSE(Object("Canvas/PausePanel").activeSelf());
+  engine.input().QueueKey("Escape", true);
+  engine.RunFrames(1);
+  EXPECT_FALSE(Object("Canvas/SettingsPanel").activeSelf());
+  EXPECT_TRUE(Object("Canvas/PausePanel").activeSelf());
+  EXPECT_EQ(engine.time().timeScale, 0.0);  // still paused
 }
 
 TEST_F(SettingsTest, TheMatchLookTakesTheStoredSensitivityAndInvertYAtOnceAndHoldsABadValueToTheRange) {
