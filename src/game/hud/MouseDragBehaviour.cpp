@@ -1,5 +1,6 @@
 #include "game/hud/MouseDragBehaviour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,6 +33,26 @@ void ApplySavedLayout(const engine::SavedData& store, const std::string& name, e
   t.SetLocalScale({Read(store, Key(name, "ScaleX"), scale.x), Read(store, Key(name, "ScaleY"), scale.y),
                    Read(store, Key(name, "ScaleZ"), scale.z)});
   rect.SyncTransform();
+}
+
+void KeepOnScreen(engine::RectTransform& rect, int screenWidth, int screenHeight) {
+  engine::Vec3 corners[4];
+  rect.GetWorldCorners(corners);
+  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const engine::Vec3& c : corners) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  // The right and top edges are off the screen (x < width), so a control ends a pixel short of them.
+  const float right = static_cast<float>(screenWidth) - 1, top = static_cast<float>(screenHeight) - 1;
+  if (!std::isfinite(minX + maxX + minY + maxY) || maxX - minX > right || maxY - minY > top) return;
+  const float dx = minX < 0 ? -minX : (maxX > right ? right - maxX : 0);
+  const float dy = minY < 0 ? -minY : (maxY > top ? top - maxY : 0);
+  if (dx == 0 && dy == 0) return;
+  const engine::Vec3 at = rect.position();
+  rect.SetPosition({at.x + dx, at.y + dy, at.z});
 }
 
 void SaveLayout(engine::SavedData& store, const std::string& name, const engine::RectTransform& rect) {
@@ -91,7 +112,11 @@ void MouseDragBehaviour::OnEndDrag(const engine::PointerEventData&) { engine().l
 
 void MouseDragBehaviour::OnEnable() {
   engine().log().Info(gameObject().name());
-  if (engine::RectTransform* r = rect.Get()) ApplySavedLayout(engine().store(), gameObject().name(), *r);
+  if (engine::RectTransform* r = rect.Get()) {
+    ApplySavedLayout(engine().store(), gameObject().name(), *r);
+    // Off the screen every drag would be refused, and the control could never come back.
+    KeepOnScreen(*r, engine().device().screen.width, engine().device().screen.height);
+  }
 }
 
 void MouseDragBehaviour::OnDisable() {
@@ -117,7 +142,10 @@ void GetButtonPositions::OnEnable() {
 }
 
 void GetButtonPositions::Apply() {
-  if (engine::RectTransform* r = rectTransform.Get()) ApplySavedLayout(engine().store(), gameObject().name(), *r);
+  if (engine::RectTransform* r = rectTransform.Get()) {
+    ApplySavedLayout(engine().store(), gameObject().name(), *r);
+    KeepOnScreen(*r, engine().device().screen.width, engine().device().screen.height);
+  }
 }
 
 // ---- LayoutEditor ----

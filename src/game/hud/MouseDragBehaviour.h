@@ -23,6 +23,9 @@ inline constexpr std::string_view kLayoutSuffixes[] = {"AnchoredPosX", "Anchored
 /// Puts the saved layout of `name` on the control. A key that was never written keeps the control's own
 /// value, so a control never saved stays where the scene put it instead of shrinking to nothing.
 void ApplySavedLayout(const engine::SavedData& store, const std::string& name, engine::RectTransform& rect);
+/// Shifts a control that lies partly off a screen of that size back onto it (a layout saved in a wider window,
+/// say), so it can be pressed in the match and dragged in the editor; a control bigger than the screen is left.
+void KeepOnScreen(engine::RectTransform& rect, int screenWidth, int screenHeight);
 /// Writes the control's layout under `name`: position x, y, z = 0, then the scale's x, y, z.
 void SaveLayout(engine::SavedData& store, const std::string& name, const engine::RectTransform& rect);
 

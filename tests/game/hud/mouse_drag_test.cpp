@@ -75,11 +75,15 @@ TEST_F(MouseDragTest, ACornerAtXZeroIsOnTheScreenAndOneAtTheScreenWidthIsNot) {
     bool inside;
   };
   // 50 is half the control: -590 puts its left edge at x = 0, 590 its right edge at x = 1280; the same for y.
+  game::MouseDragBehaviour& judge = Drag(Control("FireBtn"));
   for (const Case& c : {Case{-590, 0, true}, Case{590, 0, false}, Case{589, 0, true}, Case{0, -310, true},
                         Case{0, 310, false}, Case{-591, 0, false}}) {
-    // Named apart: a closed control saves its record, which the next one of its name would take up.
-    engine::GameObject& control = Control("Probe" + std::to_string(c.x) + std::to_string(c.y), {c.x, c.y});
-    EXPECT_EQ(Drag(control).IsRectTransformInsideSreen(Rect(control)), c.inside) << c.x << ", " << c.y;
+    engine::GameObject* probe = nullptr;
+    engine.Construct([&] {
+      probe = &engine::CreateImage(*screen, "Probe", engine::UiPlace::At({0.5f, 0.5f}, {c.x, c.y}, {100, 100}))
+                   .gameObject();
+    });
+    EXPECT_EQ(judge.IsRectTransformInsideSreen(Rect(*probe)), c.inside) << c.x << ", " << c.y;
   }
 }
 
@@ -130,6 +134,17 @@ TEST_F(MouseDragTest, TwoControlsOfOneNameShareARecordAndANeverSavedControlKeeps
   // Nothing saved for it: where the scene put it, at its own size, not collapsed to nothing at its anchors.
   EXPECT_EQ(Rect(*unsaved).anchoredPosition, (Vec2{-300, 90}));
   EXPECT_EQ(unsaved->transform().localScale(), engine::Vec3::One());
+}
+
+TEST_F(MouseDragTest, ALayoutSavedInAWiderWindowComesBackOntoTheScreenAndCanBeDraggedAgain) {
+  engine.store().SetFloat("FireBtnAnchoredPosX", -900);  // its left edge would be at -310
+  engine.store().SetFloat("FireBtnAnchoredPosY", 0);
+  engine::GameObject& fire = Control("FireBtn");
+  EXPECT_EQ(Rect(fire).anchoredPosition, (Vec2{-590, 0}));
+  game::MouseDragBehaviour& drag = Drag(fire);
+  EXPECT_TRUE(drag.IsRectTransformInsideSreen(Rect(fire)));
+  DragBy(drag, {50, 360}, {30, 0});
+  EXPECT_EQ(Rect(fire).anchoredPosition, (Vec2{-560, 0}));
 }
 
 TEST(HudLayoutPlaces, TheEditorPlacesEachControlWhereTheMatchDoes) {
