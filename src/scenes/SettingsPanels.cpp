@@ -69,9 +69,8 @@ engine::Text& RowLabel(GameObject& card, const std::string& name, const std::str
 /// the first row's height on the card; rows go down 85 units each.
 void BuildRows(GameObject& card, game::Settings& settings, game::SoundsManager& sounds, float y, bool inMatch) {
   RowLabel(card, "QualityLabel", "Quality", y);
-  settings.lowQualityText =
-      *DarkButton(card, "LowBtn", {kCenter, {-100, y}, {180, 60}}, "Low", settings, "LowQuality")
-           .GetComponent<engine::Image>();
+  settings.lowQualityText = *DarkButton(card, "LowBtn", {kCenter, {-100, y}, {180, 60}}, "Low", settings, "LowQuality")
+                                 .GetComponent<engine::Image>();
   settings.mediumQualityText =
       *DarkButton(card, "MediumBtn", {kCenter, {95, y}, {180, 60}}, "Medium", settings, "MediumQuality")
            .GetComponent<engine::Image>();

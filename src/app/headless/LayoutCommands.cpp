@@ -61,12 +61,15 @@ void Drag(Automation& a, const Command& c) {
   events.Send({engine::PointerAction::Up, start + delta, kDragPointer});
 }
 
-void ControlPrint(Automation& a, const Command& c) { a.out() << c.Text(0) << ": " << Describe(Read(a, c.Text(0))) << '\n'; }
+void ControlPrint(Automation& a, const Command& c) {
+  a.out() << c.Text(0) << ": " << Describe(Read(a, c.Text(0))) << '\n';
+}
 
 void ControlExpect(Automation& a, const Command& c) {
   const Layout actual = Read(a, c.Text(0));
-  const Layout expected{{static_cast<float>(c.Float(1)), static_cast<float>(c.Float(2))},
-                        {static_cast<float>(c.Float(3)), static_cast<float>(c.Float(4)), static_cast<float>(c.Float(5))}};
+  const Layout expected{
+      {static_cast<float>(c.Float(1)), static_cast<float>(c.Float(2))},
+      {static_cast<float>(c.Float(3)), static_cast<float>(c.Float(4)), static_cast<float>(c.Float(5))}};
   const double values[] = {actual.position.x, actual.position.y, actual.scale.x, actual.scale.y, actual.scale.z};
   const double wanted[] = {expected.position.x, expected.position.y, expected.scale.x, expected.scale.y,
                            expected.scale.z};
@@ -85,8 +88,7 @@ const std::vector<CommandEntry>& LayoutCommands() {
        Drag},
       {"control print", {TextArg("PATH")}, "print a control's anchored position and scale", true, ControlPrint},
       {"control expect",
-       {TextArg("PATH"), FloatArg("X"), FloatArg("Y"), FloatArg("SX"), FloatArg("SY"), FloatArg("SZ"),
-        ToleranceArg()},
+       {TextArg("PATH"), FloatArg("X"), FloatArg("Y"), FloatArg("SX"), FloatArg("SY"), FloatArg("SZ"), ToleranceArg()},
        "expect a control's anchored position X, Y and scale SX, SY, SZ",
        true,
        ControlExpect},

@@ -59,7 +59,10 @@ void SoundsManager::PlayMusic(bool on) {
     music->Pause();
   } else if (!music->isPlaying()) {
     // Carries on from where it was held; a source that never started starts from the top.
-    if (music->time() > 0) music->UnPause(); else music->Play();
+    if (music->time() > 0)
+      music->UnPause();
+    else
+      music->Play();
   }
 }
 
@@ -122,12 +125,18 @@ void SoundsManager::GameSoundBtnFunc() {
 
 void SoundsManager::Sound(const std::string& SoundName) {
   if (!soundCheck) return;
-  if (SoundName == "BtnClick") Play(btnClickSoundSource);
-  else if (SoundName == "BgMusic") Play(bgMusicSource);
-  else if (SoundName == "HeadShot") Play(headshotSoundSource);
-  else if (SoundName == "HitSameColorSound") Play(hitSameColorSoundSource);
-  else if (SoundName == "HitOtherColorSound") Play(hitOtherColorSoundSource);
-  else if (SoundName == "GameEndSound") Play(gameEndSoundSource);
+  if (SoundName == "BtnClick")
+    Play(btnClickSoundSource);
+  else if (SoundName == "BgMusic")
+    Play(bgMusicSource);
+  else if (SoundName == "HeadShot")
+    Play(headshotSoundSource);
+  else if (SoundName == "HitSameColorSound")
+    Play(hitSameColorSoundSource);
+  else if (SoundName == "HitOtherColorSound")
+    Play(hitOtherColorSoundSource);
+  else if (SoundName == "GameEndSound")
+    Play(gameEndSoundSource);
 }
 
 void SoundsManager::SoundNew(const std::string& SoundName) {

@@ -112,12 +112,12 @@ TEST_F(MouseDragTest, TwoControlsOfOneNameShareARecordAndANeverSavedControlKeeps
   auto build = [&] {
     engine.Construct([&] {
       for (int i = 0; i < 2; ++i) {
-        readers[i] = &engine::CreateImage(*screen, "FireBtn", engine::UiPlace::At({1, 0}, {-140, 150}, {150, 150}))
-                          .gameObject();
+        readers[i] =
+            &engine::CreateImage(*screen, "FireBtn", engine::UiPlace::At({1, 0}, {-140, 150}, {150, 150})).gameObject();
         readers[i]->AddComponent<game::GetButtonPositions>();
       }
-      unsaved = &engine::CreateImage(*screen, "ReloadBtn", engine::UiPlace::At({1, 0}, {-300, 90}, {110, 80}))
-                     .gameObject();
+      unsaved =
+          &engine::CreateImage(*screen, "ReloadBtn", engine::UiPlace::At({1, 0}, {-300, 90}, {110, 80})).gameObject();
       unsaved->AddComponent<game::GetButtonPositions>();
     });
   };
