@@ -143,10 +143,16 @@ void AddMatchPicture(GameObject& screen) {
 void BuildLayoutEditor(GameObject& canvas, game::MainMenuScript& menu) {
   GameObject& screen = MakeRect(canvas, "ControlsLayout", {kStretch, {}, {}}, false);
   AddMatchPicture(screen);
+  auto& editor = screen.AddComponent<game::LayoutEditor>();
+  // The bar first, so a control dragged over it stays on top and can be taken back.
+  GameObject& bar = MakeImage(screen, "TopBar", {{0.5f, 1}, {-120, -45}, {780, 64}}, colors::kPanel);
+  bar.GetComponent<engine::Image>()->sprite = "panel";
+  MakeButton(bar, "DoneBtn", {{0, 0.5f}, {90, 0}, {160, 52}}, "Done", menu, "Back");
+  MakeButton(bar, "ResetBtn", {{0, 0.5f}, {290, 0}, {220, 52}}, "Reset to Default", editor, "ResetToDefault");
+  MakeLabel(bar, "Hint", {{0, 0.5f}, {580, 0}, {360, 52}}, "Drag each control into place", 22);
   // The controls sit in a layer of their own, stretched like the match's HUD, so anchored positions mean
   // the same in both.
   GameObject& layer = MakeRect(screen, "Controls", {kStretch, {}, {}});
-  auto& editor = screen.AddComponent<game::LayoutEditor>();
   for (const HudControlPlace& control : HudControlPlaces()) {
     GameObject& face = MakeImage(layer, control.name, control.place, colors::kButton);
     face.GetComponent<engine::Image>()->sprite = control.round ? "round button" : "button";
@@ -154,11 +160,6 @@ void BuildLayoutEditor(GameObject& canvas, game::MainMenuScript& menu) {
     face.AddComponent<game::MouseDragBehaviour>();
     editor.defaults.push_back({*face.GetComponent<engine::RectTransform>(), control.place.position});
   }
-  GameObject& bar = MakeImage(screen, "TopBar", {{0.5f, 1}, {-120, -45}, {780, 64}}, colors::kPanel);
-  bar.GetComponent<engine::Image>()->sprite = "panel";
-  MakeButton(bar, "DoneBtn", {{0, 0.5f}, {90, 0}, {160, 52}}, "Done", menu, "Back");
-  MakeButton(bar, "ResetBtn", {{0, 0.5f}, {290, 0}, {220, 52}}, "Reset to Default", editor, "ResetToDefault");
-  MakeLabel(bar, "Hint", {{0, 0.5f}, {580, 0}, {360, 52}}, "Drag each control into place", 22);
 }
 
 /// The switches' manager and one source per named sound it can play.
