@@ -25,6 +25,7 @@
 #include "packages/fps/GunModel.h"
 #include "scenes/HuntWorld.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SettingsPanels.h"
 #include "scenes/WorldLooks.h"
 #include "scenes/content/Content.h"
 
@@ -464,6 +465,8 @@ void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& c
   GameObject& asyncBar = MakeRect(loading, "AsyncLoad", {kStretch, {}, {}}, false);
   asyncBar.AddComponent<game::LoadingSync>().fillerAsync = MakeBar(asyncBar, "Bar", {kCenter, {0, -40}, {700, 24}});
   menu.asyncLoad = asyncBar;
+
+  BuildMenuSettings(canvas, menu, *content);  // last, so the layout editor lies over the balance
 
   // Every button clicks.
   auto& click = canvas.AddComponent<engine::AudioSource>();

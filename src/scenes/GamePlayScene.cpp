@@ -40,6 +40,7 @@
 #include "scenes/HuntTemplates.h"
 #include "scenes/HuntWorld.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SettingsPanels.h"
 #include "scenes/WorldLooks.h"
 
 namespace scenes {
@@ -771,6 +772,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   const ResultPanels panels = BuildResultPanels(canvas, gm);
   BuildCrosshair(hud, panels);
   BuildCombatHud(*hud.hud, *player.inner, *player.camera, *player.weapons);
+  BuildMatchSettings(canvas, *player.inner);
   AddButtonClicks(canvas);
 
   gm.modes = {modes.career, modes.free, modes.tdm};

@@ -232,3 +232,63 @@ TEST_F(InputMapperTest, MovementKeysSetTheAxesAndLosingFocusReleasesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputMapperTest, AFingerPressesAControlWithoutCapturingThePointer) {
+  const engine::Vec2 pause = WindowPoint("Canvas/HUD/PauseBtn");
+  input.Finger(static_cast<int>(engine::PointerAction::Down), 7, pause.x, pause.y);
+  input.Finger(static_cast<int>(engine::PointerAction::Up), 7, pause.x, pause.y);
+  Frame();
+  EXPECT_FALSE(input.captured());
+  EXPECT_EQ(engine.time().timeScale, 0.0);
+}
+
+TEST(FingerDragTest, TwoFingersDragTwoControlsOfTheLayoutEditorAtOnce) {
+  engine::Engine engine;
+  desktop::InputMapper input{engine};
+  ASSERT_TRUE(scenes::RegisterGameScenes(engine));
+  engine.store().SetInt("Start", 1);
+  ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
+  engine.RunFrames(1);
+  engine::GameObject* editor = engine.FindIncludingInactive("Canvas/ControlsLayout");
+  ASSERT_TRUE(editor);
+  editor->SetActive(true);
+  engine.RunFrames(1);
+  struct Finger {
+    const char* control;
+    long long id;
+    engine::Vec2 delta;  // window pixels, y down
+    engine::Vec2 moved;  // anchored position change, y up
+  };
+  const Finger fingers[] = {{"Canvas/ControlsLayout/Controls/FireBtn", 3, {-200, -60}, {-200, 60}},
+                            {"Canvas/ControlsLayout/Controls/PauseBtn", 9, {-300, 100}, {-300, -100}}};
+  engine::Vec2 start[2], before[2];
+  for (int i = 0; i < 2; ++i) {
+    auto* rect = engine.Find(fingers[i].control)->GetComponent<engine::RectTransform>();
+    const engine::Vec2 centre = rect->ScreenRect().center();
+    start[i] = {centre.x, 720 - centre.y};
+    before[i] = rect->anchoredPosition;
+    input.Finger(static_cast<int>(engine::PointerAction::Down), fingers[i].id, start[i].x, start[i].y);
+  }
+  for (int step = 1; step <= 4; ++step) {
+    for (int i = 0; i < 2; ++i) {
+      const engine::Vec2 at = start[i] + fingers[i].delta * (static_cast<float>(step) / 4);
+      input.Finger(static_cast<int>(engine::PointerAction::Move), fingers[i].id, at.x, at.y);
+    }
+    input.BeginFrame(1280, 720);
+    engine.RunFrames(1);
+  }
+  for (int i = 0; i < 2; ++i) {
+    const engine::Vec2 end = start[i] + fingers[i].delta;
+    input.Finger(static_cast<int>(engine::PointerAction::Up), fingers[i].id, end.x, end.y);
+  }
+  input.BeginFrame(1280, 720);
+  engine.RunFrames(1);
+  for (int i = 0; i < 2; ++i) {
+    auto* rect = engine.Find(fingers[i].control)->GetComponent<engine::RectTransform>();
+    EXPECT_EQ(rect->anchoredPosition, before[i] + fingers[i].moved) << fingers[i].control;
+  }
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Desktop smoke runs under a virtual display: start a match, render frames, save a screenshot and check that
-# it shows the game. Usage: smoke.sh career|night|pause|tour|menu|combat HUNT_DESKTOP SCREENSHOT_CHECK OUT_DIR
+# it shows the game. Usage: smoke.sh career|night|pause|tour|menu|combat|settings HUNT_DESKTOP SCREENSHOT_CHECK OUT_DIR
 set -euo pipefail
 run=$1 game=$2 check=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -64,6 +64,15 @@ case "$run" in
     png="$out/combat_hud.png"
     # The ammunition readout between the Light and Fire controls, and the warning's text.
     "$check" "$png" --min-colours 300 --sky --text 1020,444,240,40 --text 310,162,660,56
+    ;;
+  settings)
+    # The settings screens of the menu and the match, and the layout editor over its picture of the match.
+    (cd "$out" && "${xvfb[@]}" "$game" --memory-store --script "$here/../../automation/desktop_settings_tour.hunt")
+    "$check" "$out/settings_menu.png" --min-colours 20 --text 320,35,640,75
+    "$check" "$out/settings_match.png" --min-colours 20 --text 440,75,400,60
+    "$check" "$out/settings_layout.png" --min-colours 300 --text 540,20,340,50
+    "$check" "$out/settings_match_layout.png" --min-colours 300 --sky
+    png="$out/settings_*.png"
     ;;
   *)
     echo "smoke.sh: unknown run '$run'" >&2

@@ -117,6 +117,13 @@ void InputMapper::QueuePointer(int action, float x, float y) {
       {static_cast<engine::PointerAction>(action), {x, static_cast<float>(windowHeight_) - y}, 0});
 }
 
+void InputMapper::Finger(int action, long long fingerId, float x, float y) {
+  // The mouse is pointer 0; fingers count from 1.
+  const int id = 1 + static_cast<int>(static_cast<unsigned long long>(fingerId) % 0x3fffffffULL);
+  engine_.input().QueuePointer(
+      {static_cast<engine::PointerAction>(action), {x, static_cast<float>(windowHeight_) - y}, id});
+}
+
 void InputMapper::MouseMotion(float x, float y, float dx, float dy) {
   lastX_ = x;
   lastY_ = y;

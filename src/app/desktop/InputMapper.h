@@ -38,6 +38,9 @@ class InputMapper {
   void MouseButtonChanged(MouseButton button, bool down, float x, float y);
   /// The wheel turned (positive away from the player): while aiming, the scope's magnification steps.
   void MouseWheel(float steps);
+  /// A finger of a touch screen (SDL's touch events), in window pixels: a UI pointer of its own, so fingers
+  /// press and drag controls (the layout editor's) side by side with the mouse. `action` is a PointerAction.
+  void Finger(int action, long long fingerId, float x, float y);
   /// The window lost focus: keys and buttons are released, the pointer too.
   void FocusLost();
   /// Before each engine frame: movement axes from the held keys, look axes from this frame's motion,
