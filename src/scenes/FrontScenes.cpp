@@ -9,10 +9,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Texture.h"
 #include "game/core/StoredKeys.h"
+#include "game/frontend/BackdropCamera.h"
 #include "game/frontend/FirstTimeLoading.h"
 #include "game/frontend/Loading.h"
 #include "game/frontend/LoadingSync.h"
@@ -21,8 +23,10 @@
 #include "game/frontend/ShopDetails.h"
 #include "game/frontend/Showroom.h"
 #include "packages/fps/GunModel.h"
+#include "scenes/HuntWorld.h"
 #include "scenes/RewardPanels.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SettingsPanels.h"
 #include "scenes/WorldLooks.h"
 #include "scenes/content/Content.h"
 
@@ -35,7 +39,7 @@ namespace {
 constexpr engine::Vec2 kCenter{0.5f, 0.5f};
 constexpr engine::Vec2 kTopLeft{0, 1};
 constexpr engine::Vec2 kTopRight{1, 1};
-constexpr engine::Color kBackdrop{0.16f, 0.27f, 0.19f, 1};
+constexpr engine::Color kBackdrop{0.06f, 0.12f, 0.08f, 0.35f};
 constexpr engine::Color kBarBack{0, 0, 0, 0.5f};
 constexpr engine::Color kBarFill{0.45f, 0.85f, 0.35f, 1};
 constexpr engine::Color kStand{0.1f, 0.14f, 0.11f, 0.9f};
@@ -280,13 +284,19 @@ fps::GunModelShape GunShape(const GunInfo& gun) {
 
 /// The cars' 3D models on a turning stand in front of the menu's camera, one per car display of the car
 /// screen, lit like the match; the flat backdrop goes while one is up.
-void BuildShowroom(engine::Scene& scene, game::MainMenuScript& menu, const Content& content, GameObject& backdrop) {
+void BuildShowroom(engine::Scene& scene, game::MainMenuScript& menu, const Content& content, GameObject& backdrop,
+                   float ground) {
   GameObject& sun = scene.CreateObject("Sun");
   sun.transform().SetEulerAngles({50, -30, 0});
   sun.AddComponent<engine::Light>();
+  // The match's daylight haze, so the hunting ground behind the menu fades into the sky as it does in play.
+  auto& settings = sun.AddComponent<engine::RenderSettings>();
+  settings.fog.enabled = true;
+  settings.fog.color = {0.72f, 0.78f, 0.82f, 1};
+  settings.fog.density = 0.006f;
   // Left of the camera's axis, so the car sits in the screen's left half where its stand is.
   GameObject& root = scene.CreateObject("Showroom");
-  root.transform().SetPosition({-3.3f, 0, 10});
+  root.transform().SetPosition({-3.3f, ground, 10});
   GameObject& floor = scene.CreateObject("Floor", &root);
   auto& disc = floor.AddComponent<engine::MeshRenderer>();
   disc.mesh = engine::MeshKind::Cylinder;
@@ -402,13 +412,18 @@ void BuildLaunch(engine::Scene& scene) {
 void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& content) {
   engine::Engine& engine = scene.engine();
   engine.audio().RegisterClip({"Click", 0.08});
+  // The hunting ground behind the panels; the showroom's stand stands on it, a little in front of the camera.
+  BuildScenery(scene, content->map);
+  const float ground = OnGround(engine, {-3.3f, 0, 10}).y;
   // Above the showroom's floor, looking down onto the stand a little.
   GameObject& camera = scene.CreateObject("Main Camera");
-  camera.transform().SetPosition({0, 2.6f, 0});
+  camera.transform().SetPosition({0, ground + 2.6f, 0});
   camera.transform().SetEulerAngles({14, 0, 0});
   camera.AddComponent<engine::Camera>();
   GameObject& canvas = MakeCanvas(scene, "Canvas");
+  // A veil over the ground, so the panels' text reads against trees and sky alike.
   GameObject& backdrop = MakeImage(canvas, "Background", {kStretch, {}, {}}, kBackdrop);
+  camera.AddComponent<game::BackdropCamera>().backdrop = backdrop;
   auto& menu = canvas.AddComponent<game::MainMenuScript>();
   menu.moreGamesLink = "https://velmora.example/games";
 
@@ -419,7 +434,7 @@ void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& c
   BuildWeaponScreen(canvas, menu, *content);
   BuildCarScreen(canvas, menu, *content);
   BuildShopScreen(canvas, menu);
-  BuildShowroom(scene, menu, *content, backdrop);
+  BuildShowroom(scene, menu, *content, backdrop, ground);
 
   // The balance, over every screen.
   GameObject& coinsBox = MakeImage(canvas, "CoinsBox", {kTopRight, {-140, -45}, {240, 56}}, kStand);
@@ -446,6 +461,8 @@ void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& c
   GameObject& asyncBar = MakeRect(loading, "AsyncLoad", {kStretch, {}, {}}, false);
   asyncBar.AddComponent<game::LoadingSync>().fillerAsync = MakeBar(asyncBar, "Bar", {kCenter, {0, -40}, {700, 24}});
   menu.asyncLoad = asyncBar;
+
+  BuildMenuSettings(canvas, menu, *content);  // last, so the layout editor lies over the balance
 
   // Every button clicks.
   auto& click = canvas.AddComponent<engine::AudioSource>();

@@ -21,6 +21,7 @@
 #include "game/modes/FreeModeManager.h"
 #include "game/modes/LevelManager.h"
 #include "game/modes/TDMMode.h"
+#include "packages/common/Crowd.h"
 #include "packages/creature/CreatureWorld.h"
 #include "packages/fps/Crosshair.h"
 #include "packages/fps/FPSLook.h"
@@ -35,9 +36,11 @@
 #include "packages/vehicle/CarCamera.h"
 #include "packages/vehicle/CarController.h"
 #include "packages/vehicle/VehicleManager.h"
+#include "scenes/CombatHudLayout.h"
 #include "scenes/HuntTemplates.h"
 #include "scenes/HuntWorld.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SettingsPanels.h"
 #include "scenes/WorldLooks.h"
 
 namespace scenes {
@@ -85,15 +88,16 @@ bool NightLevel(engine::Engine& engine, const Content& content) {
          content.levels[static_cast<std::size_t>(level)].night;
 }
 
-/// Dark enough that the flashlight matters: a dim bluish moon, little ambient light and a dark blue haze that
-/// the cameras' backgrounds share, so the far edge of the fog meets the sky.
+/// Dark enough that the flashlight matters, light enough to read the ground and a herd against the sky: a low
+/// bluish moon, some sky light and a blue haze that the cameras' backgrounds share, so the fog meets the sky.
 void ApplyNightLook(engine::Light& sun, engine::RenderSettings& settings, const std::vector<GameObject*>& cameras) {
-  constexpr engine::Color kNightSky{0.02f, 0.03f, 0.07f, 1};
-  sun.color = {0.45f, 0.55f, 0.85f, 1};
-  sun.intensity = 0.18f;
-  settings.ambientColor = {0.05f, 0.06f, 0.1f, 1};
+  constexpr engine::Color kNightSky{0.06f, 0.08f, 0.17f, 1};
+  sun.transform().SetEulerAngles({24, -30, 0});
+  sun.color = {0.55f, 0.65f, 0.95f, 1};
+  sun.intensity = 0.45f;
+  settings.ambientColor = {0.2f, 0.23f, 0.34f, 1};
   settings.fog.color = kNightSky;
-  settings.fog.density = 0.02f;
+  settings.fog.density = 0.012f;
   for (GameObject* camera : cameras)
     if (auto* view = camera->GetComponent<engine::Camera>()) view->clearColor = kNightSky;
 }
@@ -207,6 +211,7 @@ void BuildSound(engine::Scene& scene, const Content& content) {
 struct Services {
   creature::CreatureWorld* creatures = nullptr;
   fps::NpcRegistry* registry = nullptr;
+  pkg::Crowd* crowd = nullptr;
 };
 
 Services BuildServices(engine::Scene& scene, const MapInfo& map) {
@@ -215,8 +220,9 @@ Services BuildServices(engine::Scene& scene, const MapInfo& map) {
   const AreaXZ inner = map.InnerArea();
   creatures.area = creature::AreaRect{inner.minX, inner.minZ, inner.maxX, inner.maxZ};
   auto& registry = services.AddComponent<fps::NpcRegistry>();
+  auto& crowd = services.AddComponent<pkg::Crowd>();  // animals and friends keep apart and out of the player
   services.AddComponent<vehicle::VehicleManager>();
-  return {&creatures, &registry};
+  return {&creatures, &registry, &crowd};
 }
 
 /// What the match controller and the HUD need of the player.
@@ -243,6 +249,7 @@ void AddGuns(engine::Scene& scene, const Content& content, GameObject& camera, f
     weapon.spreadDegrees = info.spreadDegrees;
     weapon.pellets = info.pellets;
     weapon.usesLight = info.usesLight;
+    weapon.zoomSteps = info.zoom;
     weapon.owned = true;
     fps::BuildGunModel(scene, gun, ShapeOf(info));
     weapons.weaponOrder[static_cast<std::size_t>(info.slot)] = &gun;
@@ -304,6 +311,7 @@ PlayerParts BuildPlayer(engine::Scene& scene, const Content& content, const Serv
   script.weaponSetIns = &weapons;
   services.registry->player = &playerInner;
   services.creatures->player = &playerInner;
+  services.crowd->player = &playerInner;
   parts.root = &player;
   parts.inner = &playerInner;
   parts.camera = &playerCam;
@@ -355,7 +363,7 @@ std::vector<engine::Ref<GameObject>> BuildCars(engine::Scene& scene, const Conte
     controller.steerDegreesPerSecond = info.steer * 3;
     AddCarLook(car, info);
     car.AddComponent<engine::PhysicsBody>().isKinematic = true;  // parked until driven
-    car.AddComponent<game::SitinCar>();
+    car.AddComponent<game::SitinCar>().halfSize = {info.size.x / 2, info.size.z / 2};
     auto& seat = car.AddComponent<game::SitInAndOut>();
     if (info.hasDriver) {
       GameObject& driver = scene.CreateObject("Driver", &car);
@@ -412,6 +420,12 @@ void BuildCareer(engine::Scene& scene, GameObject& modes, const Content& content
     career.levelEnemyNumber.push_back(level.targetSpecies);
     career.levelMessage.push_back(level.message);
     career.noOfEnemiesLevelWise.push_back(level.killTarget);
+    career.levelSpecies.push_back(level.species);
+    career.levelHerdSize.push_back(level.herdSize);
+    career.levelTemper.push_back({level.hostile.noticeDistance, level.hostile.warningSeconds, level.hostile.damageScale,
+                                  level.hostile.maxAttackers});
+    career.levelStartGun.push_back(level.startGun);
+    career.levelShotHeard.push_back(level.shotHeard);
     GameObject& group = scene.CreateObject("SpawnGroup" + std::to_string(i), &careerObj);
     group.transform().SetPosition(OnGround(engine, level.spawnPoints.front()));
     for (std::size_t p = 1; p < level.spawnPoints.size(); ++p)
@@ -422,6 +436,7 @@ void BuildCareer(engine::Scene& scene, GameObject& modes, const Content& content
     career.levelSpawnPoints.emplace_back(group);
   }
   career.levels = world.levelContent;
+  for (const SpeciesInfo& species : content.species) career.speciesNames.push_back(species.name);
   careerObj.SetActive(false);
   parts.careerObj = &careerObj;
   parts.career = &career;
@@ -433,6 +448,8 @@ void BuildFreeMode(engine::Scene& scene, GameObject& modes, const Content& conte
   auto& free = freeObj.AddComponent<game::FreeModeManager>();
   free.perKillScore = content.freeMode.perKillScore;
   free.maxEnemeiesInScene = content.freeMode.herdSize;
+  const TemperInfo& freeTemper = content.freeMode.hostile;
+  free.temper = {freeTemper.noticeDistance, freeTemper.warningSeconds, freeTemper.damageScale, freeTemper.maxAttackers};
   for (int species : content.freeMode.species) free.enemyAi.push_back(animals[static_cast<std::size_t>(species)]);
   free.spawnPoints = SpawnPoints(scene, freeObj, "Spawn", content.freeMode.spawnPoints);
   freeObj.SetActive(false);
@@ -563,9 +580,10 @@ HudParts BuildHud(GameObject& canvas, GameManager& gm, const PlayerParts& player
   parts.fadeoutPanel->AddComponent<game::ScreenFade>();
 
   // The mission briefing, shown in career and team matches until OK.
-  parts.messagePanel = &MakeImage(canvas, "MessagePanel", {kCenter, {0, 0}, {760, 380}}, colors::kPanel, false);
+  // Narrow enough to clear the controls at the right edge in a 4:3 window.
+  parts.messagePanel = &MakeImage(canvas, "MessagePanel", {kCenter, {0, 0}, {680, 380}}, colors::kPanel, false);
   parts.messagePanel->GetComponent<engine::Image>()->sprite = "panel";
-  parts.messageText = &MakeLabel(*parts.messagePanel, "MessageText", {kCenter, {0, 50}, {680, 200}}, "", 30);
+  parts.messageText = &MakeLabel(*parts.messagePanel, "MessageText", {kCenter, {0, 50}, {600, 200}}, "", 30);
   MakeButton(*parts.messagePanel, "OKBtn", {kCenter, {0, -120}, {240, 70}}, "OK", gm, "OK");
   return parts;
 }
@@ -608,6 +626,7 @@ ResultPanels BuildResultPanels(GameObject& canvas, GameManager& gm) {
   MakeButton(completeCard, "RateBtn", {kCenter, {170, -160}, {260, 60}}, "Rate Us", gm, "RateUs");
 
   panels.fail = &MakeResultPanel(canvas, "FailPanel", "Level Failed");
+  gm.failReasonText = &MakeLabel(*panels.fail->FindChild("Card"), "ReasonText", {kCenter, {0, 40}, {600, 44}}, "");
   AddLeaveButtons(*panels.fail, gm, -90);
 
   panels.timeUp = &MakeResultPanel(canvas, "TimeUpPanel", "Time Up");
@@ -621,7 +640,14 @@ ResultPanels BuildResultPanels(GameObject& canvas, GameManager& gm) {
   AddLeaveButtons(*panels.timeUp, gm, -130);
 
   panels.die = &MakeResultPanel(canvas, "PlayerDiePanel", "You Died");
-  AddLeaveButtons(*panels.die, gm, -90);
+  GameObject& dieCard = *panels.die->FindChild("Card");
+  MakeLabel(dieCard, "HeadShotCaption", {kCenter, {-120, 80}, {260, 44}}, "Head shots");
+  gm.diePanelHeadShotText = &MakeLabel(dieCard, "HeadShotText", {kCenter, {120, 80}, {200, 44}}, "0");
+  MakeLabel(dieCard, "TotalKilledCaption", {kCenter, {-120, 30}, {260, 44}}, "Kills");
+  gm.diePanelKillsText = &MakeLabel(dieCard, "TotalKilledText", {kCenter, {120, 30}, {200, 44}}, "0");
+  MakeLabel(dieCard, "TotalEarningsCaption", {kCenter, {-120, -20}, {260, 44}}, "Coins");
+  gm.diePanelCoinsText = &MakeLabel(dieCard, "TotalEarningsText", {kCenter, {120, -20}, {200, 44}}, "0");
+  AddLeaveButtons(*panels.die, gm, -130);
 
   panels.winLoss = &MakeResultPanel(canvas, "WinLossPanel", "");
   GameObject& winLossCard = *panels.winLoss->FindChild("Card");
@@ -745,6 +771,8 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   const HudParts hud = BuildHud(canvas, gm, player, modes);
   const ResultPanels panels = BuildResultPanels(canvas, gm);
   BuildCrosshair(hud, panels);
+  BuildCombatHud(*hud.hud, *player.inner, *player.camera, *player.weapons);
+  BuildMatchSettings(canvas, *player.inner);
   AddButtonClicks(canvas);
 
   gm.modes = {modes.career, modes.free, modes.tdm};

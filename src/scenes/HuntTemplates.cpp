@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "game/core/DamageManager.h"
@@ -57,6 +57,11 @@ creature::AnimalLook ToAnimalLook(const SpeciesInfo& species) {
   // A long tail is a bushy one that hangs low (the wolf's); a short one is a tuft held up.
   out.tailThickness = std::max(look.tailLength * 0.35f, out.legThickness * 0.6f);
   out.tailDroop = look.tailLength > 0.25f ? 40.0f : 10.0f;
+  // Hunters walk on paws, the rest on hooves; the heaviest hunter carries a hump over its shoulders, and the
+  // heaviest grazer broad flat antlers.
+  out.hooves = !species.hostile || look.tusks;
+  out.hump = out.roundEars;
+  out.palmate = out.antlers && look.bodySize.x >= 0.6f;
   return out;
 }
 
@@ -84,12 +89,12 @@ engine::PrefabRef DeadBodyTemplate(const SpeciesInfo& species, int variant) {
         fall.rollDegrees = side;
         fall.lift = look.bodyWidth * 0.5f;
         // Nothing to hit on a carcass.
-        for (auto* capsule : [&] {
-               std::vector<engine::CapsuleCollider*> found;
+        for (auto* collider : [&] {
+               std::vector<engine::Collider*> found;
                pose.GetComponentsInChildren(found, true);
                return found;
              }())
-          capsule->SetEnabled(false);
+          collider->SetEnabled(false);
         // Carcasses clear away after a while so a long hunt does not fill the map.
         scene.engine().Destroy(root, 30);
         return root;
@@ -113,7 +118,8 @@ engine::PrefabRef AnimalTemplate(std::shared_ptr<const Content> content, int spe
         const SpeciesInfo& info = content->species[static_cast<std::size_t>(speciesNumber)];
         GameObject& root = scene.CreateObject(info.id, parent);
         root.SetTag(info.IsNpc() ? "Enemy" : "Animal");
-        creature::BuildAnimalBody(root, ToAnimalLook(info));
+        const creature::AnimalLook look = ToAnimalLook(info);
+        creature::BuildAnimalBody(root, look);
         MarkHitZones(root);
         auto& damage = root.AddComponent<game::DamageManager>();
         damage.enemyNumber = info.number;
@@ -133,6 +139,8 @@ engine::PrefabRef AnimalTemplate(std::shared_ptr<const Content> content, int spe
           npc.moveSpeed = info.runSpeed;
           npc.senseRange = info.senseRadius;
           npc.followPlayer = true;
+          npc.frontReach = creature::FrontReach(look);
+          npc.crowdRadius = creature::GroundRadius(look);
           if (GameObject* head = root.FindChild("Head")) {
             auto& part = head->AddComponent<fps::NpcBodyPart>();
             part.damageMultiplier = 2.5f;
@@ -150,6 +158,8 @@ engine::PrefabRef AnimalTemplate(std::shared_ptr<const Content> content, int spe
           ai.walkSpeed = info.walkSpeed;
           ai.runSpeed = info.runSpeed;
           ai.senseRadius = info.senseRadius;
+          ai.frontReach = creature::FrontReach(look);
+          ai.crowdRadius = creature::GroundRadius(look);
           if (info.attackDamage > 0) {
             ai.attackDamage = info.attackDamage;
             ai.attackRange = info.attackRange;
@@ -183,6 +193,7 @@ engine::PrefabRef FriendTemplate(std::shared_ptr<const Content> content) {
     npc.attackRange = info.attackRange;
     npc.attackInterval = info.fireInterval;
     npc.moveSpeed = 3.5f;
+    npc.crowdRadius = 0.4f;
     root.AddComponent<minimap::MapEntity>().icon =
         Icon("friend", {0.25f, 0.55f, 0.95f, 1}, minimap::MapIconShape::Arrow);
     return root;

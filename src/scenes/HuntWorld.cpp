@@ -129,11 +129,8 @@ Vec3 OnGround(engine::Engine& engine, Vec3 point) {
   return {point.x, ground + point.y, point.z};
 }
 
-HuntWorld BuildHuntWorld(engine::Scene& scene, const Content& content) {
+GameObject& BuildScenery(engine::Scene& scene, const MapInfo& map) {
   engine::Engine& engine = scene.engine();
-  const MapInfo& map = content.map;
-  HuntWorld world;
-
   GameObject& terrainObject = scene.CreateObject("Terrain");
   terrainObject.transform().SetPosition({-map.width / 2, 0, -map.length / 2});
   auto& terrain = terrainObject.AddComponent<engine::Terrain>();
@@ -141,7 +138,6 @@ HuntWorld BuildHuntWorld(engine::Scene& scene, const Content& content) {
   terrain.length = map.length;
   terrain.resolution = map.resolution;
   terrain.Generate([&](float x, float z) { return map.GroundHeight(x, z); });
-  world.terrain = &terrainObject;
   // Found by OnGround from here on, before the terrain joins the physics world.
   engine.physics().Add(terrain);
 
@@ -157,6 +153,14 @@ HuntWorld BuildHuntWorld(engine::Scene& scene, const Content& content) {
   GameObject& rocks = scene.CreateObject("Rocks");
   Scatter(map.rocks, map, engine,
           [&](Vec3 at, float size, int i) { BuildRock(scene, rocks, at, size, "Rock" + std::to_string(i)); });
+  return terrainObject;
+}
+
+HuntWorld BuildHuntWorld(engine::Scene& scene, const Content& content) {
+  engine::Engine& engine = scene.engine();
+  const MapInfo& map = content.map;
+  HuntWorld world;
+  world.terrain = &BuildScenery(scene, map);
 
   GameObject& volumes = scene.CreateObject("LevelFailVolumes");
   for (std::size_t i = 0; i < map.levelFailVolumes.size(); ++i)

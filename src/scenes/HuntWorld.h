@@ -18,6 +18,10 @@ struct HuntWorld {
 
 HuntWorld BuildHuntWorld(engine::Scene& scene, const Content& content);
 
+/// The hunting ground alone, as a view: terrain, water, trees and rocks (no volumes, levels or pick-ups).
+/// Returns the terrain's object.
+engine::GameObject& BuildScenery(engine::Scene& scene, const MapInfo& map);
+
 /// A content point on the ground: x and z as given, y above the terrain there.
 engine::Vec3 OnGround(engine::Engine& engine, engine::Vec3 point);
 

@@ -33,7 +33,8 @@ constexpr engine::Color kBigTile{0.45f, 0.24f, 0.55f, 1};
 constexpr std::array<int, game::RewardSystem::kDays> kDailyCoins{100, 150, 200, 300, 400, 500, 1000};
 
 GameObject& MakeScreen(GameObject& canvas, const std::string& name, const std::string& title) {
-  GameObject& screen = MakeImage(canvas, name, {kStretch, {}, {}}, {0.1f, 0.17f, 0.12f, 1}, false);
+  // Opaque: the calendar opens over the main screen, whose buttons must not show through.
+  GameObject& screen = MakeImage(canvas, name, {kStretch, {}, {}}, {0.08f, 0.14f, 0.1f, 1}, false);
   MakeLabel(screen, "Title", {{0.5f, 1}, {0, -70}, {700, 70}}, title, 52);
   return screen;
 }
@@ -104,13 +105,13 @@ void BuildDailyReward(GameObject& canvas, game::MainMenuScript& menu) {
   rewards.coinsText = menu.coinsText;
 }
 
-/// The spin-availability line under the main screen's wheel button, kept up to date by MainMenu1.
+/// The spin-availability line in the main screen's left column, kept up to date by MainMenu1.
 void BuildSpinLine(GameObject& canvas, game::MainMenuScript& menu) {
   GameObject& holder = MakeRect(canvas, "MainMenu1", {kStretch, {}, {}});
   auto& line = holder.AddComponent<game::MainMenu1>();
   line.dailyReward = menu.dailyReward;
   GameObject* mainScreen = menu.mainScreen.Get();
-  GameObject& box = MakeImage(mainScreen ? *mainScreen : canvas, "SpinInfo", {{0, 0.5f}, {140, -95}, {220, 52}},
+  GameObject& box = MakeImage(mainScreen ? *mainScreen : canvas, "SpinInfo", {{0, 0.5f}, {140, -185}, {220, 52}},
                               {0, 0, 0, 0.45f});
   box.GetComponent<engine::Image>()->sprite = "panel";
   MakeLabel(box, "SpinsCaption", {kCenter, {-72, 0}, {70, 40}}, "Spins", 20);
@@ -233,6 +234,8 @@ void BuildRewardPanels(GameObject& canvas, game::MainMenuScript& menu) {
   BuildDailyReward(canvas, menu);
   BuildSpinWheel(canvas, menu);
   BuildSpinLine(canvas, menu);
+  // The balance stays over these panels too: claims and prizes are seen adding up.
+  if (GameObject* balance = canvas.FindChild("CoinsBox")) balance->SetAsLastSibling();
 }
 
 }  // namespace scenes

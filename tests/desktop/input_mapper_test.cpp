@@ -8,6 +8,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "packages/fps/GunScope.h"
+#include "packages/fps/Weapon.h"
+#include "packages/fps/WeaponSet.h"
 #include "scenes/GameScenes.h"
 
 namespace {
@@ -136,16 +139,30 @@ TEST_F(InputMapperTest, TheOpenViewCapturesThePointerForLookAndFire) {
   EXPECT_FALSE(input.captured());
 }
 
-TEST_F(InputMapperTest, AimingNarrowsTheViewUntilReleased) {
+TEST_F(InputMapperTest, AimingNarrowsTheViewByTheGunsZoomUntilReleased) {
   input.MouseButtonChanged(desktop::MouseButton::Left, true, 640, 300);
   input.MouseButtonChanged(desktop::MouseButton::Left, false, 640, 300);
   engine::Camera* camera = engine::Camera::Main(engine);
   ASSERT_NE(camera, nullptr);
+  auto* scope = engine.FindObjectOfType<fps::GunScope>();
+  ASSERT_NE(scope, nullptr);
   const float fov = camera->fieldOfView;
+  // The sniper's scope: the wheel steps through its magnifications.
+  fps::WeaponSet& weapons = *engine.FindObjectOfType<fps::WeaponSet>();
+  ASSERT_TRUE(weapons.SelectWeapon(5));
+  const std::vector<float> steps = weapons.CurrentWeapon()->zoomSteps;
+  ASSERT_GE(steps.size(), 2u);
   input.MouseButtonChanged(desktop::MouseButton::Right, true, 640, 300);
-  EXPECT_FLOAT_EQ(camera->fieldOfView, fov * input.zoomShare);
+  EXPECT_TRUE(scope->aiming);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, fps::GunScope::ZoomedFieldOfView(fov, steps.front()));
+  input.MouseWheel(1);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, fps::GunScope::ZoomedFieldOfView(fov, steps[1]));
+  input.MouseButtonChanged(desktop::MouseButton::Right, false, 640, 300);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, fov);
   // Pausing hands the pointer back and ends the aim.
+  input.MouseButtonChanged(desktop::MouseButton::Right, true, 640, 300);
   input.KeyDown("Escape", false);
+  EXPECT_FALSE(scope->aiming);
   EXPECT_FLOAT_EQ(camera->fieldOfView, fov);
 }
 
@@ -169,10 +186,16 @@ TEST_F(InputMapperTest, EEntersTheCarWhenItsControlShowsAndLeavesItAgain) {
   player->transform().SetPosition(car->transform().position() + engine::Vec3{1, 0, 0});
   for (int i = 0; i < 3; ++i) Frame();
   ASSERT_TRUE(engine.Find("Canvas/HUD/SitInButton"));
+  // Mouse look on foot (a click on the open view), then E: the car's controls take the pointer.
+  input.MouseButtonChanged(desktop::MouseButton::Left, true, 640, 300);
+  input.MouseButtonChanged(desktop::MouseButton::Left, false, 640, 300);
+  ASSERT_TRUE(input.captured());
   input.KeyDown("E", false);
   input.KeyUp("E");
   Frame();
   EXPECT_FALSE(engine.Find("Player"));
+  Frame();
+  EXPECT_FALSE(input.captured()) << "the car's controls are clicked with the pointer";
   EXPECT_TRUE(engine.Find("Canvas/HUD/CarControls/ExitCarBtn"));
 
   // WASD drives: the car moves off.
@@ -186,6 +209,9 @@ TEST_F(InputMapperTest, EEntersTheCarWhenItsControlShowsAndLeavesItAgain) {
   input.KeyUp("E");
   Frame();
   EXPECT_TRUE(engine.Find("Player")) << "E again gets out";
+  // Entered during mouse look, left the same way: the look goes on without another click.
+  Frame();
+  EXPECT_TRUE(input.captured());
 }
 
 TEST_F(InputMapperTest, MovementKeysSetTheAxesAndLosingFocusReleasesThem) {
@@ -202,6 +228,66 @@ TEST_F(InputMapperTest, MovementKeysSetTheAxesAndLosingFocusReleasesThem) {
     Frame();
     EXPECT_EQ(engine.input().GetAxis("Vertical"), 0);
     EXPECT_FALSE(engine.input().GetKey("W"));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputMapperTest, AFingerPressesAControlWithoutCapturingThePointer) {
+  const engine::Vec2 pause = WindowPoint("Canvas/HUD/PauseBtn");
+  input.Finger(static_cast<int>(engine::PointerAction::Down), 7, pause.x, pause.y);
+  input.Finger(static_cast<int>(engine::PointerAction::Up), 7, pause.x, pause.y);
+  Frame();
+  EXPECT_FALSE(input.captured());
+  EXPECT_EQ(engine.time().timeScale, 0.0);
+}
+
+TEST(FingerDragTest, TwoFingersDragTwoControlsOfTheLayoutEditorAtOnce) {
+  engine::Engine engine;
+  desktop::InputMapper input{engine};
+  ASSERT_TRUE(scenes::RegisterGameScenes(engine));
+  engine.store().SetInt("Start", 1);
+  ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
+  engine.RunFrames(1);
+  engine::GameObject* editor = engine.FindIncludingInactive("Canvas/ControlsLayout");
+  ASSERT_TRUE(editor);
+  editor->SetActive(true);
+  engine.RunFrames(1);
+  struct Finger {
+    const char* control;
+    long long id;
+    engine::Vec2 delta;  // window pixels, y down
+    engine::Vec2 moved;  // anchored position change, y up
+  };
+  const Finger fingers[] = {{"Canvas/ControlsLayout/Controls/FireBtn", 3, {-200, -60}, {-200, 60}},
+                            {"Canvas/ControlsLayout/Controls/PauseBtn", 9, {-300, 100}, {-300, -100}}};
+  engine::Vec2 start[2], before[2];
+  for (int i = 0; i < 2; ++i) {
+    auto* rect = engine.Find(fingers[i].control)->GetComponent<engine::RectTransform>();
+    const engine::Vec2 centre = rect->ScreenRect().center();
+    start[i] = {centre.x, 720 - centre.y};
+    before[i] = rect->anchoredPosition;
+    input.Finger(static_cast<int>(engine::PointerAction::Down), fingers[i].id, start[i].x, start[i].y);
+  }
+  for (int step = 1; step <= 4; ++step) {
+    for (int i = 0; i < 2; ++i) {
+      const engine::Vec2 at = start[i] + fingers[i].delta * (static_cast<float>(step) / 4);
+      input.Finger(static_cast<int>(engine::PointerAction::Move), fingers[i].id, at.x, at.y);
+    }
+    input.BeginFrame(1280, 720);
+    engine.RunFrames(1);
+  }
+  for (int i = 0; i < 2; ++i) {
+    const engine::Vec2 end = start[i] + fingers[i].delta;
+    input.Finger(static_cast<int>(engine::PointerAction::Up), fingers[i].id, end.x, end.y);
+  }
+  input.BeginFrame(1280, 720);
+  engine.RunFrames(1);
+  for (int i = 0; i < 2; ++i) {
+    auto* rect = engine.Find(fingers[i].control)->GetComponent<engine::RectTransform>();
+    EXPECT_EQ(rect->anchoredPosition, before[i] + fingers[i].moved) << fingers[i].control;
   }
 }
 

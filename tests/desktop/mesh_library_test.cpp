@@ -150,6 +150,20 @@ TEST_P(TerrainMeshTest, CoversTheGridWithUpFacingFacesInCulledChunks) {
   }
   const std::size_t samples = static_cast<std::size_t>(cells + 1) * static_cast<std::size_t>(cells + 1);
   EXPECT_EQ(onSurface, 2 * samples);
+
+  // The corners along an inner grid line wander off it (a straight one under the eye splits the view in
+  // two), by at most a sixth of the sample spacing; the border stays on the grid so the edge is straight.
+  const int side = cells + 1, column = side / 2;
+  const float spacing = 64.0f / 32 * static_cast<float>(step);
+  const float lineX = -10 + static_cast<float>(column) * spacing;
+  float widest = 0;
+  for (int row = 1; row + 1 < side; ++row) {
+    const float dx = At(mesh.vertices[static_cast<std::size_t>((row * side + column) * 2)].position).x - lineX;
+    EXPECT_LE(std::abs(dx), spacing / 6 + 1e-4f) << "row " << row;
+    widest = std::max(widest, std::abs(dx));
+  }
+  EXPECT_GT(widest, spacing * 0.05f);
+  EXPECT_FLOAT_EQ(At(mesh.vertices[static_cast<std::size_t>(column * 2)].position).x, lineX);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TerrainMeshTest, ::testing::Values(1, 2, 4));

@@ -16,6 +16,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "packages/fps/MuzzleFlash.h"
 #include "packages/fps/Weapon.h"
 #include "packages/fps/WeaponSet.h"
@@ -171,16 +172,46 @@ TEST_F(GamePlayLookTest, NightLevelsAreDarkAndEverythingElseKeepsTheDay) {
     const float ambient = settings->ambientColor.r + settings->ambientColor.g + settings->ambientColor.b;
     const float sky = camera->clearColor.r + camera->clearColor.g + camera->clearColor.b;
     if (c.night) {
-      EXPECT_LT(ambient, 0.3f);
-      EXPECT_LT(sun->intensity, 0.4f);
+      // Moonlit: well below the day, yet enough sky light to read the ground without the flashlight.
+      EXPECT_LT(ambient, 0.8f);
+      EXPECT_GT(ambient, 0.5f);
+      EXPECT_LT(sun->intensity, 0.5f);
+      EXPECT_LT(sun->transform().forward().y, -0.2f) << "the moon is up";
+      EXPECT_GT(sun->transform().forward().y, -0.6f) << "low enough to be seen over the trees";
       EXPECT_GT(sun->color.b, sun->color.r) << "moonlight is bluish";
-      EXPECT_LT(sky, 0.2f);
+      EXPECT_LT(sky, 0.35f);
       EXPECT_GT(camera->clearColor.b, camera->clearColor.r);
       EXPECT_EQ(settings->fog.color, camera->clearColor) << "the haze meets the sky";
     } else {
       EXPECT_GT(ambient, 0.8f);
       EXPECT_EQ(sun->intensity, 1.0f);
       EXPECT_GT(sky, 0.8f);
+    }
+  }
+}
+
+TEST_F(GamePlayLookTest, TheBriefingClearsTheControlsOnEveryScreenShape) {
+  const struct {
+    int width, height;
+  } screens[] = {{800, 600}, {1024, 768}, {1280, 720}, {2400, 1080}};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    engine.device().screen.width = screen.width;
+    engine.device().screen.height = screen.height;
+    Start("CareerMode");
+    auto rect = [&](const char* path) {
+      engine::GameObject* object = engine.FindIncludingInactive(path);
+      EXPECT_NE(object, nullptr) << path;
+      return object ? object->GetComponent<engine::RectTransform>()->ScreenRect() : engine::Rect{};
+    };
+    const engine::Rect panel = rect("Canvas/MessagePanel");
+    ASSERT_GT(panel.width, 0);
+    for (const char* control : {"Canvas/HUD/Controls/FlashLightBtn", "Canvas/HUD/Controls/FireBtn",
+                                "Canvas/HUD/Controls/ReloadBtn", "Canvas/HUD/HealthBarBack"}) {
+      const engine::Rect c = rect(control);
+      const bool apart = c.xMin() >= panel.xMax() || c.xMax() <= panel.xMin() || c.yMin() >= panel.yMax() ||
+                         c.yMax() <= panel.yMin();
+      EXPECT_TRUE(apart) << control;
     }
   }
 }

@@ -118,6 +118,7 @@ TEST_P(SavingUnderFaultsTest, AMatchOnAFillingDiskLosesNoAcknowledgedWrite) {
   const Case& c = GetParam();
   Boot(true);
   engine->store().SetString("SelectedMode", "FreeMode");
+  engine->store().SetFloat("SelectedTime", 600);  // a hunt that is still on: kills after its end pay nothing
   ASSERT_TRUE(engine->LoadSceneNow("GamePlay"));
   engine->RunFrames(2);
   KillAHare();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "packages/common/Damage.h"
@@ -80,10 +81,8 @@ class AnimationTest : public ::testing::Test {
 TEST_F(AnimationTest, LegsSwingWhileTheAnimalMovesAndComeToRestWhenItStands) {
   GameObject& deer = MakeAnimal();
   GameObject& front = *deer.FindChild("LegFL");
-  GameObject& diagonal = *deer.FindChild("LegBR");
   GameObject& beside = *deer.FindChild("LegFR");
   const Quat frontRest = front.transform().localRotation();
-  const Quat diagonalRest = diagonal.transform().localRotation();
   const Quat besideRest = beside.transform().localRotation();
   Animator& animator = *deer.GetComponent<Animator>();
 
@@ -96,11 +95,7 @@ TEST_F(AnimationTest, LegsSwingWhileTheAnimalMovesAndComeToRestWhenItStands) {
   for (int i = 0; i < 120; ++i) {
     deer.transform().SetPosition(deer.transform().position() + Vec3{0, 0, 1.5f / 60});
     engine.RunFrames(1);
-    const float f = Swing(front, frontRest);
-    widest = std::max(widest, std::abs(f));
-    // Diagonal legs move together; the two front legs against each other.
-    EXPECT_NEAR(f, Swing(diagonal, diagonalRest), 1e-3f);
-    EXPECT_NEAR(f, -Swing(beside, besideRest), 1e-3f);
+    widest = std::max(widest, std::abs(Swing(front, frontRest)));
   }
   EXPECT_GT(widest, 8.0f);
   EXPECT_LT(widest, 40.0f);
@@ -110,6 +105,53 @@ TEST_F(AnimationTest, LegsSwingWhileTheAnimalMovesAndComeToRestWhenItStands) {
   EXPECT_EQ(animator.measuredSpeed(), 0);
   EXPECT_LT(std::abs(Swing(front, frontRest)), 1e-3f);
   EXPECT_LT(std::abs(Swing(beside, besideRest)), 1e-3f);
+  EXPECT_EQ(deer.Find("LegFL/Shin")->transform().localRotation(), Quat::Identity()) << "the knee straightens";
+}
+
+TEST_F(AnimationTest, TheFootfallFollowsThePaceForTheAnimalsSize) {
+  AnimalLook hare = AnimalLook::Deer();
+  hare.legLength = 0.15f, hare.bodyHeight = 0.25f, hare.antlers = false;
+  // Swings of FL, FR, BL, BR; each case says which legs move together (+1), against each other (-1) or a
+  // quarter of a stride apart (0: their squares add up to the swing's amplitude squared).
+  const struct {
+    const char* name;
+    AnimalLook look;
+    float speed;
+    Animator::Gait gait;
+    int frontPair, frontLeftHindLeft, frontLeftHindRight;
+  } cases[] = {
+      {"deer walking", AnimalLook::Deer(), 1.2f, Animator::Gait::Walk, -1, 0, 0},
+      {"deer trotting", AnimalLook::Deer(), 3.0f, Animator::Gait::Trot, -1, -1, +1},
+      {"deer running", AnimalLook::Deer(), 8.0f, Animator::Gait::Run, 2, -1, 2},
+      {"hare at a deer's walk", hare, 1.2f, Animator::Gait::Trot, -1, -1, +1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& animal = MakeAnimal(c.look);
+    Animator& animator = *animal.GetComponent<Animator>();
+    const char* names[4] = {"LegFL", "LegFR", "LegBL", "LegBR"};
+    Quat rest[4];
+    for (int i = 0; i < 4; ++i) rest[i] = animal.FindChild(names[i])->transform().localRotation();
+    Walk(animal, c.speed, 1.5f);  // into the gait
+    EXPECT_EQ(animator.gait(), c.gait);
+    float worst[3] = {0, 0, 0};
+    for (int frame = 0; frame < 60; ++frame) {
+      Walk(animal, c.speed, 1.0f / 60);
+      float f[4];
+      for (int i = 0; i < 4; ++i) f[i] = Swing(*animal.FindChild(names[i]), rest[i]);
+      const float amp = animator.legSwingDegrees();
+      auto miss = [&](float a, float b, int relation) {
+        if (relation == 2) return 0.0f;  // not checked
+        if (relation == 0) return std::abs(std::sqrt(a * a + b * b) - amp);
+        return std::abs(a - relation * b);
+      };
+      worst[0] = std::max(worst[0], miss(f[0], f[1], c.frontPair));
+      worst[1] = std::max(worst[1], miss(f[0], f[2], c.frontLeftHindLeft));
+      worst[2] = std::max(worst[2], miss(f[0], f[3], c.frontLeftHindRight));
+    }
+    for (float w : worst) EXPECT_LT(w, 1.0f);
+    engine.Destroy(animal);
+  }
 }
 
 TEST_F(AnimationTest, StrideRateAndSwingFollowTheSpeed) {
@@ -177,9 +219,17 @@ TEST_F(AnimationTest, ADeadAnimalRollsOntoItsSideIntoTheDeadBodysPose) {
   auto tilt = [](const GameObject& part) {
     return std::acos(std::clamp(Dot(part.transform().up(), Vec3::Up()), -1.0f, 1.0f)) * kRadToDeg;
   };
+  // The middle of the front shin's mesh, halfway between knee and foot.
+  const MeshRenderer& shin = *wolf.Find("LegFL/Shin")->GetComponent<MeshRenderer>();
+  auto foot = [&] { return shin.Bounds().Center(); };
+  const float standingReach = Distance(foot(), body.transform().position());
+  const float standingHeight = body.transform().position().y;
 
   mortal->dead = true;
-  engine.RunSeconds(0.25);
+  engine.RunSeconds(0.15);
+  EXPECT_LT(body.transform().position().y, standingHeight - 0.05f) << "the legs give way first";
+  EXPECT_LT(tilt(body), 15.0f);
+  engine.RunSeconds(0.1);
   EXPECT_TRUE(wolf.GetComponent<Animator>()->IsPlaying("Death"));
   EXPECT_GT(tilt(body), 15.0f);
   EXPECT_LT(tilt(body), 75.0f) << "it falls over time, not at once";
@@ -189,8 +239,10 @@ TEST_F(AnimationTest, ADeadAnimalRollsOntoItsSideIntoTheDeadBodysPose) {
   const GameObject& carcassBody = *carcass->Find("Pose/Body");
   EXPECT_LT(Distance(body.transform().position(), carcassBody.transform().position()), 1e-3f);
   EXPECT_LT(Distance(body.transform().up(), carcassBody.transform().up()), 1e-3f);
-  for (const char* part : {"LegFL", "LegBR", "Head", "Tail"})
-    EXPECT_LT(Distance(wolf.FindChild(part)->transform().position(),
+  EXPECT_LT(Distance(foot(), body.transform().position()), standingReach * 0.8f)
+      << "it lies with its legs folded, not stretched out stiff";
+  for (const char* part : {"LegFL", "LegBR", "LegFL/Shin", "LegBL/Shin", "Head", "Tail"})
+    EXPECT_LT(Distance(wolf.Find(part)->transform().position(),
                        carcass->Find(std::string("Pose/") + part)->transform().position()),
               1e-3f)
         << part;

@@ -380,7 +380,8 @@ TEST_F(CreatureTest, BodyPartsAreNamedAndRaysHitTheAnimal) {
   }
   EXPECT_NE(root.Find("Head/TuskL"), nullptr);
   EXPECT_EQ(root.Find("Head/AntlerL"), nullptr);
-  EXPECT_NE(root.FindChild("Body")->GetComponent<CapsuleCollider>(), nullptr);
+  EXPECT_NE(root.FindChild("Body")->GetComponent<engine::BoxCollider>(), nullptr);
+  EXPECT_NE(root.FindChild("Neck")->GetComponent<CapsuleCollider>(), nullptr);
   EXPECT_NE(root.FindChild("Head")->GetComponent<CapsuleCollider>(), nullptr);
 
   // A shot along the ground at body height finds the animal through its collider.
@@ -396,6 +397,28 @@ TEST_F(CreatureTest, BodyPartsAreNamedAndRaysHitTheAnimal) {
   int bodies = 0;
   for (const auto& child : root.children()) bodies += child->name() == "Body";
   EXPECT_EQ(bodies, 1);
+}
+
+// The body's collider is the box that is drawn: a shot at the edge of the back, the belly or a corner of the rump
+// from close behind and above strikes the animal (a capsule inside the box let those through).
+TEST_F(CreatureTest, ShotsAtTheEdgesOfTheDrawnBodyHitIt) {
+  const std::pair<const char*, AnimalLook> looks[] = {
+      {"Wolf", AnimalLook::Wolf()}, {"Deer", AnimalLook::Deer()}, {"Bear", AnimalLook::Bear()}};
+  float x = 0;
+  for (const auto& [name, look] : looks) {
+    SCOPED_TRACE(name);
+    x += 20;
+    Animal& animal = Spawn(name, {x, 0, 10}, false, look);  // faces +z, away from a shooter behind it
+    const Vec3 body = animal.gameObject().FindChild("Body")->transform().position();
+    const float w = look.bodyWidth * 0.45f, h = look.bodyHeight * 0.45f, l = look.bodyLength * 0.45f;
+    const Vec3 eye = body + Vec3{0, 1.0f, -look.bodyLength * 0.5f - 1.5f};  // point blank, behind and above
+    for (const Vec3 aim : {Vec3{0, h, -l}, Vec3{0, h, 0}, Vec3{w, h, -l}, Vec3{-w, -h, -l}, Vec3{0, -h, -l}}) {
+      RaycastHit hit;
+      ASSERT_TRUE(engine.physics().Raycast(eye, body + aim - eye, 20, hit));
+      ASSERT_NE(hit.collider, nullptr) << "aimed at " << aim.x << " " << aim.y << " " << aim.z;
+      EXPECT_EQ(hit.collider->gameObject().GetComponentInParent<pkg::Damageable>(), &animal);
+    }
+  }
 }
 
 TEST_F(CreatureTest, AnimatorRecordsStatesAndReportsAnUnknownOneOnce) {

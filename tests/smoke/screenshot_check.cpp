@@ -1,8 +1,10 @@
 // screenshot-check: asserts that a screenshot of the desktop game shows a scene and not a blank window.
-// Usage: screenshot-check FILE [--min-colours N] [--sky] [--text X,Y,W,H]... [--colour X,Y,W,H,R,G,B,TOL]...
+// Usage: screenshot-check FILE [--min-colours N] [--sky] [--min-brightness F] [--text X,Y,W,H]...
+//        [--colour X,Y,W,H,R,G,B,TOL]...
 // Regions are in pixels of the picture, origin top-left. Prints what it measured; exits 1 on a failed check.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -51,7 +53,7 @@ void MeanRows(const desktop::Picture& picture, int y0, int y1, double mean[3]) {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: screenshot-check FILE [--min-colours N] [--sky] [--text X,Y,W,H] "
+                 "usage: screenshot-check FILE [--min-colours N] [--sky] [--min-brightness F] [--text X,Y,W,H] "
                  "[--colour X,Y,W,H,R,G,B,TOL]\n");
     return 2;
   }
@@ -94,6 +96,20 @@ int main(int argc, char** argv) {
       std::snprintf(line, sizeof line, "sky above ground: sky rgb %.0f %.0f %.0f, ground rgb %.0f %.0f %.0f", sky[0],
                     sky[1], sky[2], ground[0], ground[1], ground[2]);
       report(sky[2] > sky[0] && skyBlue > groundBlue + 0.04, line);
+    } else if (arg == "--min-brightness") {
+      ++i;
+      // Mean luma of the whole picture, 0 black .. 1 white: a night must stay readable.
+      char* end = nullptr;
+      const double floor = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !(floor >= 0 && floor <= 1))
+        return std::fprintf(stderr, "--min-brightness takes a number from 0 to 1\n"), 2;
+      double sum = 0;
+      for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) sum += Luma(picture.At(x, y));
+      const double mean = sum / (255.0 * picture.width * picture.height);
+      char line[120];
+      std::snprintf(line, sizeof line, "mean brightness %.3f (at least %.3f)", mean, floor);
+      report(mean >= floor, line);
     } else if (arg == "--text") {
       ++i;
       if (!ParseNumbers(value, n, 4)) return std::fprintf(stderr, "--text takes X,Y,W,H\n"), 2;

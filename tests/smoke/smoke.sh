@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Desktop smoke runs under a virtual display: start a match, render frames, save a screenshot and check that
-# it shows the game. Usage: smoke.sh career|pause|tour|menu HUNT_DESKTOP SCREENSHOT_CHECK OUT_DIR
+# it shows the game. Usage: smoke.sh career|night|pause|tour|menu|combat|settings HUNT_DESKTOP SCREENSHOT_CHECK OUT_DIR
 set -euo pipefail
 run=$1 game=$2 check=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,6 +18,13 @@ case "$run" in
       --tap Canvas/MessagePanel/OKBtn@10 --frames 150 --screenshot "$png"
     # Many colours, sky above ground, and the level label's text at the top centre.
     "$check" "$png" --min-colours 400 --sky --text 460,18,360,44
+    ;;
+  night)
+    # The first night level by moonlight alone (the flashlight off): the sky with its stars over a ground that
+    # can still be read. Black nights measured 0.07.
+    "${xvfb[@]}" "$game" --memory-store --seed 3 --mode career --level 6 \
+      --tap Canvas/MessagePanel/OKBtn@10 --frames 150 --screenshot "$png"
+    "$check" "$png" --min-colours 150 --sky --min-brightness 0.11 --text 460,18,360,44
     ;;
   pause)
     # The pause control tapped with a synthetic click: the pause panel and its resume button are on screen.
@@ -50,6 +57,22 @@ case "$run" in
       "$check" "$out/menu_$shot.png" --min-colours 10 --text 320,200,640,130
     done
     png="$out/menu_*.png"
+    ;;
+  combat)
+    # The combat HUD: the map-edge warning, a bite from the left, a hit mark, a reload under way.
+    (cd "$out" && "${xvfb[@]}" "$game" --memory-store --seed 3 --script "$here/../../automation/desktop_combat_hud.hunt")
+    png="$out/combat_hud.png"
+    # The ammunition readout between the Light and Fire controls, and the warning's text.
+    "$check" "$png" --min-colours 300 --sky --text 1020,444,240,40 --text 310,162,660,56
+    ;;
+  settings)
+    # The settings screens of the menu and the match, and the layout editor over its picture of the match.
+    (cd "$out" && "${xvfb[@]}" "$game" --memory-store --script "$here/../../automation/desktop_settings_tour.hunt")
+    "$check" "$out/settings_menu.png" --min-colours 20 --text 320,35,640,75
+    "$check" "$out/settings_match.png" --min-colours 20 --text 440,75,400,60
+    "$check" "$out/settings_layout.png" --min-colours 300 --text 540,20,340,50
+    "$check" "$out/settings_match_layout.png" --min-colours 300 --sky
+    png="$out/settings_*.png"
     ;;
   *)
     echo "smoke.sh: unknown run '$run'" >&2

@@ -287,7 +287,18 @@ bool DesktopGame::HandleEvent(const SDL_Event& event) {
     case SDL_KEYUP:
       if (std::string name = KeyName(event.key.keysym.sym); !name.empty()) input_->KeyUp(name);
       break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const engine::PointerAction action = event.type == SDL_FINGERDOWN   ? engine::PointerAction::Down
+                                           : event.type == SDL_FINGERUP ? engine::PointerAction::Up
+                                                                        : engine::PointerAction::Move;
+      input_->Finger(static_cast<int>(action), static_cast<long long>(event.tfinger.fingerId),
+                     event.tfinger.x * static_cast<float>(width_), event.tfinger.y * static_cast<float>(height_));
+      break;
+    }
     case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, already taken as one
       if (freeCamera_) {
         flyX_ += static_cast<float>(event.motion.xrel);
         flyY_ += static_cast<float>(event.motion.yrel);
@@ -297,9 +308,12 @@ bool DesktopGame::HandleEvent(const SDL_Event& event) {
                             static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
       }
       break;
+    case SDL_MOUSEWHEEL:
+      if (!freeCamera_) input_->MouseWheel(static_cast<float>(event.wheel.y));
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (freeCamera_) break;
+      if (freeCamera_ || event.button.which == SDL_TOUCH_MOUSEID) break;
       const MouseButton button = event.button.button == SDL_BUTTON_RIGHT    ? MouseButton::Right
                                  : event.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
                                                                             : MouseButton::Left;

@@ -184,8 +184,8 @@ Smoke runs and benchmarks:
   --overlay              start with the frame-rate overlay shown (F3 toggles it)
 
 Controls: mouse to look (click in the view to capture the pointer, Esc for the pause control), WASD to
-move or drive, Shift to run, Space to jump (brake in the car), left button to fire, right button to aim,
-R to reload, G grenade, F flashlight, E to enter or leave the car. F3 frame-rate overlay, F4 free camera,
+move or drive, Shift to run, Space to jump (brake in the car), left button to fire, right button to aim
+(the wheel steps a scope's zoom), R to reload, G grenade, F flashlight, E to enter or leave the car. F3 frame-rate overlay, F4 free camera,
 F6 switches the scene's debug objects, F11 fullscreen.
 )";
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "packages/fps/Crosshair.h"
+#include "packages/fps/GunScope.h"
 
 namespace desktop {
 
@@ -63,6 +64,16 @@ void InputMapper::SetCaptured(bool on) {
 }
 
 void InputMapper::SetZoom(bool on) {
+  fps::GunScope* scope = scope_.Get();
+  if (!scope || !scope->IsActiveAndEnabled()) scope_.Reset(scope = engine_.FindObjectOfType<fps::GunScope>());
+  if (scope) {
+    // The gun in hand knows how far it magnifies and whether it has a scope.
+    if (on)
+      scope->StartAim();
+    else
+      scope->StopAim();
+    return;
+  }
   if (engine::Camera* camera = zoomed_.Get()) camera->fieldOfView = zoomedFrom_;
   zoomed_.Reset();
   if (!on) return;
@@ -86,7 +97,10 @@ void InputMapper::KeyDown(std::string_view key, bool repeat) {
       if (!control.empty() && PressControl(control)) break;
   }
   // Esc always hands the pointer back, so the pause panel can be clicked.
-  if (key == "Escape") SetCaptured(false);
+  if (key == "Escape") {
+    recaptureAfterCar_ = false;
+    SetCaptured(false);
+  }
 }
 
 void InputMapper::KeyUp(std::string_view key) {
@@ -101,6 +115,13 @@ void InputMapper::QueuePointer(int action, float x, float y) {
   // The UI's screen space has its origin at the bottom-left.
   engine_.input().QueuePointer(
       {static_cast<engine::PointerAction>(action), {x, static_cast<float>(windowHeight_) - y}, 0});
+}
+
+void InputMapper::Finger(int action, long long fingerId, float x, float y) {
+  // The mouse is pointer 0; fingers count from 1.
+  const int id = 1 + static_cast<int>(static_cast<unsigned long long>(fingerId) % 0x3fffffffULL);
+  engine_.input().QueuePointer(
+      {static_cast<engine::PointerAction>(action), {x, static_cast<float>(windowHeight_) - y}, id});
 }
 
 void InputMapper::MouseMotion(float x, float y, float dx, float dy) {
@@ -144,11 +165,17 @@ void InputMapper::MouseButtonChanged(MouseButton button, bool down, float x, flo
   }
 }
 
+void InputMapper::MouseWheel(float steps) {
+  if (!captured_ || steps == 0) return;
+  if (fps::GunScope* scope = scope_.Get(); scope && scope->aiming) scope->StepZoom(steps > 0 ? 1 : -1);
+}
+
 void InputMapper::FocusLost() {
   for (std::string_view key :
        {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "LeftShift", "Space", "Mouse0", "Mouse1"})
     engine_.input().QueueKey(std::string(key), false);
   up_ = down_ = left_ = right_ = false;
+  recaptureAfterCar_ = false;
   if (leftPointerDown_) {
     leftPointerDown_ = false;
     QueuePointer(static_cast<int>(engine::PointerAction::Up), lastX_, lastY_);
@@ -158,7 +185,14 @@ void InputMapper::FocusLost() {
 
 void InputMapper::BeginFrame(int /*windowWidth*/, int windowHeight) {
   windowHeight_ = windowHeight;
-  if (captured_ && !InPlay()) SetCaptured(false);
+  if (captured_ && !InPlay()) {
+    recaptureAfterCar_ = FindShownButton(engine_, "ExitCarBtn") != nullptr;
+    SetCaptured(false);
+  } else if (recaptureAfterCar_ && !FindShownButton(engine_, "ExitCarBtn")) {
+    // Out of the car: back to mouse look when play goes on (not into a pause or a result panel).
+    recaptureAfterCar_ = false;
+    if (InPlay()) SetCaptured(true);
+  }
   engine::Input& input = engine_.input();
   input.SetAxis("Horizontal", static_cast<float>(right_) - static_cast<float>(left_));
   input.SetAxis("Vertical", static_cast<float>(up_) - static_cast<float>(down_));

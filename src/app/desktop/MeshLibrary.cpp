@@ -233,8 +233,21 @@ TerrainMesh BuildTerrainMesh(const engine::Terrain& terrain, int step) {
   for (int sz = 0; sz < side; ++sz)
     for (int sx = 0; sx < side; ++sx) {
       const int ix = samples[static_cast<std::size_t>(sx)], iz = samples[static_cast<std::size_t>(sz)];
-      const Vec3 p{corner.x + static_cast<float>(ix) / span * terrain.width, corner.y + terrain.HeightAt(ix, iz),
-                   corner.z + static_cast<float>(iz) / span * terrain.length};
+      Vec3 p{corner.x + static_cast<float>(ix) / span * terrain.width, corner.y + terrain.HeightAt(ix, iz),
+             corner.z + static_cast<float>(iz) / span * terrain.length};
+      // Inner corners are nudged off the grid by up to a sixth of a cell, steadily per sample, and set on the
+      // ground there: on a straight grid the edge under the eye (the player spawns on a grid line) draws one
+      // long line down the middle of the view, where a bent one reads as ground.
+      if (sx > 0 && sz > 0 && sx < side - 1 && sz < side - 1) {
+        const std::uint32_t h = ScrambleBits(static_cast<std::uint32_t>(ix) * 2654435761u ^
+                                             static_cast<std::uint32_t>(iz) * 40503u ^ 0x9e3779b9u);
+        const float jx = static_cast<float>(h & 0xffff) / 65535.0f - 0.5f;
+        const float jz = static_cast<float>(h >> 16) / 65535.0f - 0.5f;
+        // By the sample spacing, so the coarse meshes of the low qualities bend their lines as much.
+        p.x += jx * static_cast<float>(step) * (terrain.width / span) / 3;
+        p.z += jz * static_cast<float>(step) * (terrain.length / span) / 3;
+        p.y = terrain.SampleHeight(p);
+      }
       for (int copy = 0; copy < 2; ++copy) {
         TerrainVertex& v = mesh.vertices[index(sx, sz, copy)];
         v = {{p.x, p.y, p.z}, {0, 1, 0}, {0, 0, 0, 255}};
@@ -278,8 +291,15 @@ TerrainMesh BuildTerrainMesh(const engine::Terrain& terrain, int step) {
           const std::uint32_t hash =
               ScrambleBits(static_cast<std::uint32_t>(samples[static_cast<std::size_t>(x)]) * 73856093u ^
                            static_cast<std::uint32_t>(samples[static_cast<std::size_t>(z)]) * 19349663u);
-          triangle(index(x, z, 0), index(x, z + 1, 0), index(x + 1, z + 1, 0), hash);
-          triangle(index(x, z, 0), index(x + 1, z + 1, 0), index(x + 1, z, 1), ScrambleBits(hash));
+          // The diagonal alternates cell by cell: cut all one way, the faces either side of the grid line under
+          // the eye differ alike in every row and draw one long line down the middle of the view.
+          if ((x + z) % 2 == 0) {
+            triangle(index(x, z, 0), index(x, z + 1, 0), index(x + 1, z + 1, 0), hash);
+            triangle(index(x, z, 0), index(x + 1, z + 1, 0), index(x + 1, z, 1), ScrambleBits(hash));
+          } else {
+            triangle(index(x, z + 1, 0), index(x + 1, z, 0), index(x + 1, z + 1, 0), hash);
+            triangle(index(x, z, 0), index(x, z + 1, 0), index(x + 1, z, 1), ScrambleBits(hash));
+          }
           for (std::uint32_t i : {index(x, z, 0), index(x + 1, z, 0), index(x, z + 1, 0), index(x + 1, z + 1, 0)}) {
             const Vec3 p = position(i);
             chunk.bounds.min = {std::min(chunk.bounds.min.x, p.x), std::min(chunk.bounds.min.y, p.y),

@@ -68,8 +68,11 @@ void main() {
       float r = min(vParams.x, min(h.x, h.y));
       vec2 q = abs(p) - h + vec2(r);
       d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    } else {
+    } else if (kind < 2.5) {
       d = (length(p / h) - 1.0) * min(h.x, h.y);
+    } else {
+      // A scope's mask: solid outside the round lens, clear within.
+      d = (1.0 - length(p / h)) * min(h.x, h.y);
     }
     cover = clamp(0.5 - d / max(fwidth(d), 0.0001), 0.0, 1.0);
   }
@@ -360,8 +363,9 @@ void UiRenderer::DrawImage(const engine::Image& image, const Corners& in, float 
   if (sprite) {
     const bool round =
         NameHas(image.sprite, "circle") || NameHas(image.sprite, "round") || NameHas(image.sprite, "dot");
-    shape = round ? 2.0f : 1.0f;
-    radius = round ? 0 : std::min(std::min(w, h) * 0.22f, 14.0f * scaleFactor);
+    const bool lens = !round && NameHas(image.sprite, "scope");
+    shape = lens ? 3.0f : round ? 2.0f : 1.0f;
+    radius = round || lens ? 0 : std::min(std::min(w, h) * 0.22f, 14.0f * scaleFactor);
     // A light fall-off from top to bottom, so sprites read as buttons and panels rather than flat boxes.
     for (int i = 0; i < 4; ++i) {
       const float t = (local[i].y + half.y) / h;
@@ -487,8 +491,10 @@ void UiRenderer::RenderOverlay(const std::vector<std::string>& lines, int width,
   style.size = kOverlayTextSize;
   style.alignment = engine::TextAlignment::UpperLeft;
   font_.Layout(joined_, style, layout_);
-  const float top = static_cast<float>(height) - margin;
   const float panelWidth = layout_.width + 2 * padding, panelHeight = layout_.height + 2 * padding;
+  // The bottom-left corner: the HUD keeps its health bar and minimap at the top left, its controls on the
+  // right, and leaves this corner free.
+  const float top = margin + panelHeight;
   PushSolid(Corners{{{margin, top - panelHeight},
                      {margin, top},
                      {margin + panelWidth, top},

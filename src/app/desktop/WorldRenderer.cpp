@@ -70,6 +70,16 @@ const engine::GameObject* VegetationRoot(const engine::GameObject& object) {
   return nullptr;
 }
 
+/// The top of the sky gradient for a camera's background colour.
+Vec3 SkyZenith(Vec3 clear, Vec3 fogColor) { return Scale(Mix(clear, fogColor, 0.2f), {0.72f, 0.82f, 1.0f}); }
+
+/// 0 for a day sky .. 1 for a night one, from how bright the camera's background is: the night levels darken
+/// it, and a sky that dark shows the moon and stars.
+float NightAmount(Vec3 clear) {
+  const float luma = 0.3f * clear.x + 0.59f * clear.y + 0.11f * clear.z;
+  return 1.0f - std::clamp((luma - 0.08f) / 0.17f, 0.0f, 1.0f);
+}
+
 void SetVec3(int location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 
 /// The six clip planes of a view-projection matrix, as (a, b, c, d) with inside where a x + b y + c z + d >= 0.
@@ -141,6 +151,7 @@ bool WorldRenderer::Init(std::string& error) {
       u.skyAmbient = program.Uniform("uSkyAmbient");
       u.groundAmbient = program.Uniform("uGroundAmbient");
       u.fogColor = program.Uniform("uFogColor");
+      u.fogZenith = program.Uniform("uFogZenith");
       u.fogParams = program.Uniform("uFogParams");
       u.lightPosition = program.Uniform("uLightPosition");
       u.lightColor = program.Uniform("uLightColor");
@@ -154,6 +165,7 @@ bool WorldRenderer::Init(std::string& error) {
   skyUp_ = skyProgram_.Uniform("uUp");
   skyToSun_ = skyProgram_.Uniform("uToSun");
   skySunColor_ = skyProgram_.Uniform("uSunColor");
+  skyNight_ = skyProgram_.Uniform("uNight");
 
   meshes_.Upload();
   glGenBuffers(1, &instanceBuffer_);
@@ -412,6 +424,7 @@ View WorldRenderer::Render(engine::Engine& engine, int width, int height, const 
     view.valid = true;
     if (camera == main) mainView = view;
 
+    fogZenith_ = fogEnabled_ ? SkyZenith(Rgb(camera->clearColor), lighting_.fogColor) : lighting_.fogColor;
     glDepthMask(GL_TRUE);
     switch (camera->clearFlags) {
       case engine::CameraClear::SolidColor:
@@ -448,7 +461,7 @@ void WorldRenderer::DrawSky(const engine::Camera& camera, const View& view, floa
                             RenderStats& stats) {
   const Vec3 clear = Rgb(camera.clearColor);
   const Vec3 horizon = fogEnabled_ ? lighting_.fogColor : Mix(clear, {1, 1, 1}, 0.35f);
-  const Vec3 zenith = Scale(Mix(clear, lighting_.fogColor, 0.2f), {0.72f, 0.82f, 1.0f});
+  const Vec3 zenith = SkyZenith(clear, lighting_.fogColor);
   Vec3 forward = view.rotation * Vec3::Forward();
   Vec3 right = view.rotation * Vec3::Right() * (tanHalfY * aspect);
   Vec3 up = view.rotation * Vec3::Up() * tanHalfY;
@@ -471,6 +484,7 @@ void WorldRenderer::DrawSky(const engine::Camera& camera, const View& view, floa
   const Vec3 sun = lighting_.sunColor;
   const float peak = std::max({sun.x, sun.y, sun.z, 1e-3f});
   SetVec3(skySunColor_, sun / std::max(peak, 1.0f));
+  glUniform1f(skyNight_, NightAmount(clear));
   glBindVertexArray(skyVertexArray_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   stats.Count(1);
@@ -517,6 +531,7 @@ void WorldRenderer::SetLitUniforms(int surface, int localLights, const View& vie
   SetVec3(u.skyAmbient, ambient * 1.15f);
   SetVec3(u.groundAmbient, Scale(ambient, {0.62f, 0.56f, 0.48f}));
   SetVec3(u.fogColor, lighting_.fogColor);
+  SetVec3(u.fogZenith, fogZenith_);
   glUniform4fv(u.fogParams, 1, lighting_.fog);
   if (localLights == 0) return;
 

@@ -85,7 +85,7 @@ class WorldRenderer {
   /// Locations of the lit programs' uniforms.
   struct LitUniforms {
     int viewProjection = -1, eye = -1, toSun = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1;
-    int fogColor = -1, fogParams = -1, lightPosition = -1, lightColor = -1, lightSpot = -1;
+    int fogColor = -1, fogZenith = -1, fogParams = -1, lightPosition = -1, lightColor = -1, lightSpot = -1;
   };
   /// What the terrain mesh was built from; a change of any of it rebuilds the mesh.
   struct TerrainKey {
@@ -120,7 +120,7 @@ class WorldRenderer {
   std::array<const engine::Light*, kMaxLocalLights> pickedLights_{};
   GlProgram skyProgram_;
   int skyHorizon_ = -1, skyZenith_ = -1, skyForward_ = -1, skyRight_ = -1, skyUp_ = -1, skyToSun_ = -1,
-      skySunColor_ = -1;
+      skySunColor_ = -1, skyNight_ = -1;
   bool ready_ = false;
 
   unsigned instanceBuffer_ = 0;
@@ -143,6 +143,8 @@ class WorldRenderer {
   std::vector<Instance> upload_;
   std::array<std::size_t, 2 * kMeshKindCount> bucketStart_{}, bucketCount_{};
   Lighting lighting_;
+  /// The sky's colour straight up for the camera being drawn: fog turns towards it above the horizon.
+  engine::Vec3 fogZenith_;
   const engine::Light* sun_ = nullptr;
   const engine::RenderSettings* settings_ = nullptr;
   const engine::Scene* activeScene_ = nullptr;

@@ -70,10 +70,15 @@ uniform vec4 uLightSpot[LOCAL_LIGHTS];      // direction, cosine of the half con
 #endif
 uniform vec3 uEye;
 uniform vec3 uFogColor;
+uniform vec3 uFogZenith;
 uniform vec4 uFogParams;
 out vec4 fragColor;
 void main() {
-  float d = length(uEye - vWorld);
+  vec3 toPoint = vWorld - uEye;
+  float d = length(toPoint);
+  // The fog takes the colour of the sky behind the point, so a fogged tree top fades into the sky above the
+  // horizon instead of standing out pale against it.
+  vec3 fogColor = mix(uFogColor, uFogZenith, sqrt(clamp(toPoint.y / max(d, 1e-3), 0.0, 1.0)));
   vec3 color = vColor.rgb;
 #if LOCAL_LIGHTS > 0
   vec3 n = normalize(vNormal);
@@ -88,9 +93,10 @@ void main() {
   }
   color += vAlbedo * local;
 #endif
-  float visible = min(clamp(uFogParams.x * d + uFogParams.y, 0.0, 1.0),
-                      exp2(-(uFogParams.z * d + uFogParams.w * d * d)));
-  fragColor = vec4(mix(uFogColor, color, visible), vColor.a);
+  // The linear fade eases out, so what stands just inside the draw distance is gone, not a faint ghost.
+  float fade = clamp(uFogParams.x * d + uFogParams.y, 0.0, 1.0);
+  float visible = min(fade * fade, exp2(-(uFogParams.z * d + uFogParams.w * d * d)));
+  fragColor = vec4(mix(fogColor, color, visible), vColor.a);
 }
 )";
 
@@ -136,7 +142,13 @@ uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
+uniform float uNight;  // 0 by day .. 1 on a dark night: the sun's disc turns into the moon, the stars come out
 out vec4 fragColor;
+float Hash(vec3 p) {
+  p = fract(p * vec3(0.1031, 0.1030, 0.0973));
+  p += dot(p, p.yxz + 33.33);
+  return fract((p.x + p.y) * p.z);
+}
 void main() {
   vec3 dir = normalize(vDirection);
   vec3 color = mix(uHorizon, uZenith, sqrt(clamp(dir.y, 0.0, 1.0)));
@@ -145,7 +157,25 @@ void main() {
   glow *= glow;
   glow *= glow;
   glow *= glow;
-  color += uSunColor * (0.22 * glow + smoothstep(0.9986, 0.9992, s));
+  // By day a small hot disc; by night a larger, pale moon with a wide halo.
+  float sunDisc = smoothstep(0.9986, 0.9992, s);
+  float moonDisc = smoothstep(0.99935, 0.99955, s);
+  float moonHalo = pow(s, 200.0) * 0.35 + glow * 0.25;
+  vec3 moon = vec3(0.92, 0.94, 1.0) * moonDisc + uSunColor * moonHalo;
+  color += mix(uSunColor * (0.22 * glow + sunDisc), moon, uNight);
+  if (uNight > 0.0 && dir.y > 0.0) {
+    // Stars: about one in two hundred cells of a fine grid of directions, each a point of its own brightness,
+    // thinning towards the horizon haze and hidden by the moon's glow.
+    vec3 cell = floor(dir * 260.0);
+    float h = Hash(cell);
+    if (h > 0.995) {
+      vec3 centre = normalize((cell + 0.5) / 260.0);
+      float point = smoothstep(0.99999, 0.999997, dot(dir, centre));
+      float bright = (h - 0.995) / 0.005;
+      color += vec3(0.85, 0.9, 1.0) * point * (0.35 + 0.65 * bright) * uNight *
+               smoothstep(0.02, 0.25, dir.y) * (1.0 - moonDisc);
+    }
+  }
   fragColor = vec4(color, 1.0);
 }
 )";

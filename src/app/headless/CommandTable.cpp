@@ -11,6 +11,7 @@
 #include "app/headless/CommandArgs.h"
 #include "app/headless/HuntCommands.h"
 #include "app/headless/InspectCommands.h"
+#include "app/headless/LayoutCommands.h"
 #include "app/headless/MenuCommands.h"
 #include "app/headless/RewardCommands.h"
 #include "app/headless/SceneDump.h"
@@ -433,6 +434,7 @@ const std::vector<CommandEntry>& CommandTable() {
     for (const CommandEntry& entry : HuntCommands()) all.push_back(entry);
     for (const CommandEntry& entry : MenuCommands()) all.push_back(entry);
     for (const CommandEntry& entry : RewardCommands()) all.push_back(entry);
+    for (const CommandEntry& entry : LayoutCommands()) all.push_back(entry);
     return all;
   }();
   return table;

@@ -40,16 +40,17 @@ Vec3 AimPoint(GameObject& target) {
   return target.transform().position() + Vec3{0, 0.8f, 0};
 }
 
-/// True when a shot from `eye` to `aim` would reach the target first (no tree, rock or hill between).
-bool InSight(engine::Engine& engine, Vec3 eye, Vec3 aim, GameObject& target) {
+/// What a shot from `eye` to `aim` would reach first: the target (or nothing, in the open), else the quarry
+/// standing in the way, else null when a tree, a rock or a hill is between.
+GameObject* FirstInLine(engine::Engine& engine, Vec3 eye, Vec3 aim, GameObject& target) {
   engine::RaycastHit hit;
   Vec3 to = aim - eye;
   float distance = engine::Length(to);
-  if (!engine.physics().Raycast(eye, to, distance + 1, hit)) return true;
-  if (hit.hitTerrain || !hit.collider) return false;
+  if (!engine.physics().Raycast(eye, to, distance + 1, hit)) return &target;
+  if (hit.hitTerrain || !hit.collider) return nullptr;
   for (GameObject* o = &hit.collider->gameObject(); o; o = o->parent())
-    if (o == &target) return true;
-  return false;
+    if (o == &target || (!o->parent() && IsQuarry(*o))) return o;
+  return nullptr;
 }
 
 }  // namespace
@@ -148,7 +149,19 @@ void HuntBot::Update() {
   float distance = engine::Distance(aim, transform().position());
   const float leftToTurn = TurnTowards(aim + aimOffset_ * distance);
   Vec3 eye = weapons->AimObject()->transform().position();
-  if (distance > fireRange || !InSight(engine(), eye, aim, *target_)) {
+  // At arm's length the ray may start inside the animal's own body and miss it: it is in line anyway.
+  GameObject* inLine = distance > fireRange ? nullptr
+                       : distance < 2.5f    ? target_.Get()
+                                            : FirstInLine(engine(), eye, aim, *target_);
+  // Another animal between the bot and its target is the one to shoot: a hunter does not wait for the way
+  // to clear while a boar bites.
+  if (inLine && inLine != target_.Get()) {
+    target_ = inLine;
+    ++targetsPicked;
+    sinceTargetPicked_ = 0;
+    return;
+  }
+  if (!inLine) {
     // Closer, stepping sideways now and then to get round what is in the way.
     float side = std::fmod(static_cast<float>(engine().time().time), 6.0f) < 3 ? 0.4f : -0.4f;
     movement->SetMoveInput({distance > fireRange ? 0 : side, 1}, true);

@@ -1,6 +1,6 @@
 #include "game/core/DamageManager.h"
 
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
 #include "packages/creature/AnimalAI.h"
 #include "packages/creature/Animator.h"
@@ -59,7 +59,7 @@ const engine::OpTable& Hit_Head::StaticOperations() {
 }
 
 void Hit_Head::Start() {
-  if (auto* capsule = GetComponent<engine::CapsuleCollider>()) capsule->SetEnabled(true);
+  if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(true);
 }
 
 const engine::OpTable& Hit_Body::StaticOperations() {
@@ -68,7 +68,7 @@ const engine::OpTable& Hit_Body::StaticOperations() {
 }
 
 void Hit_Body::Start() {
-  if (auto* capsule = GetComponent<engine::CapsuleCollider>()) capsule->SetEnabled(true);
+  if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(true);
 }
 
 }  // namespace game

@@ -28,7 +28,7 @@ class DamageManager : public engine::Component {
   void Update() override;
 };
 
-/// Hit zones of an animal's body: they switch on their own capsule collider on their first frame.
+/// Hit zones of an animal's body: they switch on their own collider on their first frame.
 class Hit_Head : public engine::Component {
   HG_COMPONENT(Hit_Head)
   void Start() override;

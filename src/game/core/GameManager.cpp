@@ -12,7 +12,9 @@
 #include "game/core/PlayerScript.h"
 #include "game/core/ScoreMove.h"
 #include "game/core/StoredKeys.h"
+#include "packages/creature/AnimalAI.h"
 #include "packages/fps/FPSPlayer.h"
+#include "packages/fps/Npc.h"
 #include "packages/fps/WeaponSet.h"
 #include "packages/minimap/Minimap.h"
 #include "packages/vehicle/CarCamera.h"
@@ -65,6 +67,8 @@ const engine::FieldTable& GameManager::StaticFields() {
       {"rawValue", &GameManager::rawValue},
       {"scaledValue", &GameManager::scaledValue},
       {"mode", [](const GameManager&) -> engine::FieldValue { return GameManager::mode; }},
+      {"decidedResult", &GameManager::decidedResult},
+      {"failReason", &GameManager::failReason},
   });
   return table;
 }
@@ -126,6 +130,18 @@ void GameManager::OnDestroy() {
   if (instance == this) instance.Reset();
   // The match's pause ends with it: whatever comes next has its sound.
   engine().audio().pause = false;
+}
+
+void GameManager::Update() {
+  // The black fade and the result panels cover the screen; the map and the pause button would draw on top.
+  auto* fade = fadeoutPanel ? fadeoutPanel->GetComponent<engine::Image>() : nullptr;
+  const bool fading = fade && fadeoutPanel->activeInHierarchy() && fade->color.a > 0;
+  const bool covered = fading || ResultDecided();
+  if (covered == hudCovered_) return;
+  hudCovered_ = covered;
+  if (auto* minimap = map.Get()) minimap->gameObject().SetActive(!covered);
+  const bool paused = pausePanel && pausePanel->activeSelf();
+  Show(pauseBtn, !covered && !paused);
 }
 
 void GameManager::ShowModeObjects(const Object& root, const std::vector<Object>& hudPieces) {
@@ -221,12 +237,29 @@ void GameManager::ShootLeft() { engine().log().Info("shoot"); }
 // ---------------------------------------------------------------------------------------------------
 // Results
 
+bool GameManager::DecideResult(const std::string& result) {
+  if (!decidedResult.empty()) return decidedResult == result;
+  decidedResult = result;
+  engine().log().Info("Result: " + result);
+  StopAttackers();
+  return true;
+}
+
+void GameManager::StopAttackers() {
+  for (fps::Npc* npc : engine().FindObjectsOfType<fps::Npc>())
+    if (npc->faction != 1) npc->followPlayer = false;
+  for (creature::AnimalAI* ai : engine().FindObjectsOfType<creature::AnimalAI>())
+    if (ai->isHostile()) ai->Calm();
+}
+
 void GameManager::levelCompleteChechFunc() {
+  if (!DecideResult("level complete")) return;
   Show(pauseBtn, false);
   Invoke("LevelCompleteFunc", 2);
 }
 
 void GameManager::LevelCompleteFunc() {
+  if (!DecideResult("level complete")) return;
   ShowLevelComplete();
   engine().log().Info("Print Show complete ad");
   ShowInterstitial(engine());
@@ -247,11 +280,16 @@ void GameManager::ShowLevelComplete() {
 }
 
 void GameManager::LevelFailChechFunc() {
+  if (!DecideResult("level failed")) return;
+  // A fail volume says nothing of itself: the mode names a death before it fails the level.
+  if (failReason.empty()) failReason = "You left the hunting area";
   Show(pauseBtn, false);
   Invoke("LevelFailedFunc", 0.25);
 }
 
 void GameManager::LevelFailedFunc() {
+  if (!DecideResult("level failed")) return;
+  SetText(failReasonText, failReason);
   Show(careerMode_failPanel, true);
   engine().log().Info("Print Show failed ad");
   ShowInterstitial(engine());
@@ -259,6 +297,7 @@ void GameManager::LevelFailedFunc() {
 }
 
 void GameManager::TimeUpFunc() {
+  if (!DecideResult("time up")) return;
   if (MatchMode* live = LiveMode()) {
     const MatchFigures figures = live->Figures();
     SetText(timeUpPanelheadShotText, std::to_string(figures.headShots));
@@ -273,6 +312,7 @@ void GameManager::TimeUpFunc() {
 }
 
 void GameManager::TDM_Win_Loss(const std::string& winnerName) {
+  if (!DecideResult(winnerName == "Player" ? "won" : "lost")) return;
   if (MatchMode* live = LiveMode()) {
     const MatchFigures figures = live->Figures();
     SetText(win_LossPanel_PlayerScoreText, std::to_string(figures.kills));
@@ -291,7 +331,11 @@ void GameManager::TDM_Win_Loss(const std::string& winnerName) {
 void GameManager::Revive() {
   // The team match revives the player by itself; with no mode there is no one to revive.
   MatchMode* live = LiveMode();
+  // A completed level or a finished team match is not taken back by a revive.
+  if (decidedResult == "level complete" || decidedResult == "won" || decidedResult == "lost") return;
   if (!live || !live->PrepareRevive(*this)) return;
+  decidedResult.clear();
+  failReason.clear();
   auto* fpsPlayer = playerInner ? playerInner->GetComponent<fps::FPSPlayer>() : nullptr;
   float hitPoints = playersFullHealth;
   if (fpsPlayer) {
@@ -317,6 +361,7 @@ void GameManager::SkipLevel() {
   // "LevelComplete" event (the player did not complete it).
   CancelInvoke("LevelFailedFunc");
   CancelInvoke("LevelCompleteFunc");
+  decidedResult = "level complete";  // paid for: it replaces a fail
   Show(careerMode_failPanel, false);
   Show(pauseBtn, false);
   ShowLevelComplete();

@@ -66,6 +66,8 @@ class GameManager : public engine::Component {
   Object careerMode_completePanel;
   Label headShotText, levelCompletedTotalKill;
   Object careerMode_failPanel;
+  /// The fail panel's line that says why the level failed; optional.
+  Label failReasonText;
 
   Object freeModeObj;
   std::vector<Object> freeModeUiStuff;
@@ -74,6 +76,8 @@ class GameManager : public engine::Component {
   Label timeUpPanelheadShotText, timeUpTotalKilledText, timeUpTotalEarningsText;
   Object completeCam;
   Object playerDiePanel;
+  /// The death panel's figures; optional.
+  Label diePanelKillsText, diePanelHeadShotText, diePanelCoinsText;
 
   Object tdmModeObj;
   std::vector<Object> tdmModeUIStuff;
@@ -94,8 +98,24 @@ class GameManager : public engine::Component {
   Object playerCam;
   Ref<fps::NpcRegistry> registry;
 
+  /// The match's result once one is decided: "level complete", "level failed", "time up", "died", "won" or
+  /// "lost"; empty while the hunt is on. The first result decided holds: no other can be decided over it,
+  /// kills stop counting and the player can no longer be hurt, until a revive takes a fail or a death back.
+  std::string decidedResult;
+  /// Why the level failed ("Killed by a Grey Wolf", "You left the hunting area"); empty until it has. The
+  /// mode sets it before the fail; a fail volume leaves it empty and gets the left-the-area text.
+  std::string failReason;
+
+  /// How far a gunshot is heard by the animals, metres; the career levels set their own.
+  float shotLoudness = 45;
+
   /// The app store's address for RateUs (scheme and host); the page is "/store/apps/details?id=<app id>".
   std::string storeAddress = "https://apps.store.example";
+
+  /// Decides the match's result: true when it is decided now or was already decided as the same result,
+  /// false when another result holds.
+  bool DecideResult(const std::string& result);
+  bool ResultDecided() const { return !decidedResult.empty(); }
 
   // Operations (see the table in GameManager.cpp).
   void EnableMode();
@@ -142,6 +162,7 @@ class GameManager : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  void Update() override;
 
   static constexpr int kPopupPoolSize = 6;
 
@@ -153,6 +174,10 @@ class GameManager : public engine::Component {
   engine::GameObject* SelectedCar();
   /// Hides and shows the fade again so it plays from the start.
   void PlayFade();
+  /// Ends every attack on the player once a result holds.
+  void StopAttackers();
+  /// The map and the pause button are hidden while the black fade or a result panel covers the screen.
+  bool hudCovered_ = false;
 };
 
 }  // namespace game

@@ -26,14 +26,21 @@ void RemoveMapIcon(engine::GameObject& object) {
 void InstallKillHooks(GameManager& gm) {
   engine::Engine& engine = gm.engine();
   if (auto* fpsPlayer = gm.playerInner ? gm.playerInner->GetComponent<fps::FPSPlayer>() : nullptr)
-    fpsPlayer->onHit = [&gm](float hitPoints) { gm.UpdatePlayersHealth(hitPoints); };
+    fpsPlayer->onHit = [&gm, fpsPlayer](float hitPoints) {
+      // Behind a result panel the hunt is over: a late bite or blast takes nothing off.
+      if (gm.ResultDecided()) {
+        fpsPlayer->hitPoints = gm.rawValue;
+        return;
+      }
+      gm.UpdatePlayersHealth(hitPoints);
+    };
   if (auto* world = engine.FindObjectOfType<creature::CreatureWorld>(true)) {
     world->onAnimalDied = [](creature::Animal& animal) { AnimalKilled(animal); };
     if (auto* weapons = gm.weapons.Get()) {
       // Gunshots and blasts scare the animals.
       engine::Ref<creature::CreatureWorld> worldRef = world;
-      weapons->onShot = [worldRef](engine::Vec3 at) {
-        if (auto* w = worldRef.Get()) w->Gunshot(at, 45);
+      weapons->onShot = [worldRef, &gm](engine::Vec3 at) {
+        if (auto* w = worldRef.Get()) w->Gunshot(at, gm.shotLoudness);
       };
     }
   }
@@ -49,7 +56,8 @@ void AnimalKilled(creature::Animal& animal) {
   engine::GameObject& object = animal.gameObject();
   engine::Vec3 where = object.transform().position();
   auto* damage = object.GetComponent<DamageManager>();
-  if (MatchMode* live = gm->LiveMode()) live->AnimalKilled(*gm, where, damage ? damage->enemyNumber : animal.species);
+  // Once a result holds, kills neither count nor pay.
+  if (MatchMode* live = gm->ResultDecided() ? nullptr : gm->LiveMode()) live->AnimalKilled(*gm, where, damage ? damage->enemyNumber : animal.species);
   RemoveMapIcon(object);
   // The dead-body variant takes over on the animal's next frame; the animal goes for good in 5 s.
   if (damage) damage->hp = 0;
@@ -62,13 +70,13 @@ void NpcKilled(fps::Npc& npc) {
   auto* gm = GameManager::instance.Get();
   if (!gm) return;
   engine::Vec3 where = object.transform().position();
-  if (MatchMode* live = gm->LiveMode()) live->NpcKilled(*gm, where, npc.enemyIndex, npc.faction);
+  if (MatchMode* live = gm->ResultDecided() ? nullptr : gm->LiveMode()) live->NpcKilled(*gm, where, npc.enemyIndex, npc.faction);
   RemoveMapIcon(object);
 }
 
 void HeadShot(fps::NpcBodyPart& part) {
   auto* gm = GameManager::instance.Get();
-  if (!gm) return;
+  if (!gm || gm->ResultDecided()) return;
   gm->ScoreFloat(part.transform().position(), "+200", 200);
   if (MatchMode* live = gm->LiveMode()) live->HeadShot();
 }

@@ -35,6 +35,12 @@ inline constexpr std::string_view Npa = "npa";
 inline constexpr std::string_view PolicyCheck = "PolicyCheck";
 inline constexpr std::string_view RateUsCounter = "RateUsCounter";
 inline constexpr std::string_view ReviewStars = "ReviewStars";
+// Desktop mouse look (float factor on the look's own sensitivity, int 1 = inverted vertical axis).
+inline constexpr std::string_view LookSensitivity = "LookSensitivity";
+inline constexpr std::string_view InvertLook = "InvertLook";
+inline constexpr float kDefaultLookSensitivity = 1.0f;
+inline constexpr float kMinLookSensitivity = 0.2f;
+inline constexpr float kMaxLookSensitivity = 3.0f;
 
 /// The value an owned gun or car holds under its "Gun"/"Car" key.
 inline constexpr std::string_view Unlocked = "Unlocked";

@@ -8,6 +8,7 @@
 #include "game/core/AdCalls.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoredKeys.h"
+#include "packages/creature/AnimalAI.h"
 #include "packages/fps/Npc.h"
 
 namespace game {
@@ -61,6 +62,8 @@ void FreeModeManager::SpawnRandom() {
   const auto& prefab = enemyAi[engine().random().Range(0, static_cast<int>(enemyAi.size()))];
   if (!point || !prefab) return;
   engine::GameObject& copy = engine().Instantiate(*prefab, point->transform().position(), engine::Quat{});
+  auto* ai = copy.GetComponent<creature::AnimalAI>();
+  if (copy.GetComponent<fps::Npc>() || (ai && ai->isHostile())) copy.AddComponent<Aggression>().temper = temper;
   if (!copy.activeSelf()) copy.SetActive(true);
   spawnedEnemies.emplace_back(copy);
 }
@@ -108,6 +111,16 @@ void FreeModeManager::TimeUpFunc() {
 
 void FreeModeManager::PlayerDied() {
   auto* gm = GameManager::instance.Get();
+  if (gm && !gm->DecideResult("died")) return;
+  if (gm) {
+    // The death panel shows how the hunt went, as the time-up panel does.
+    auto set = [](const engine::Ref<engine::Text>& label, int value) {
+      if (label) label->text = std::to_string(value);
+    };
+    set(gm->diePanelKillsText, noOfKilledEnemies);
+    set(gm->diePanelHeadShotText, noOfHeadShotKilled);
+    set(gm->diePanelCoinsText, engine().store().GetInt(keys::Coins));
+  }
   if (gm && gm->player) gm->player->SetActive(false);
   for (const auto& animal : spawnedEnemies)
     if (auto* npc = animal ? animal->GetComponent<fps::Npc>() : nullptr) npc->followPlayer = false;
@@ -143,7 +156,8 @@ bool FreeModeManager::PrepareRevive(GameManager& gm) {
 
 void FreeModeManager::FinishRevive(GameManager&) {
   for (const auto& animal : spawnedEnemies)
-    if (auto* npc = animal ? animal->GetComponent<fps::Npc>() : nullptr) npc->followPlayer = true;
+    if (auto* npc = animal ? animal->GetComponent<fps::Npc>() : nullptr)
+      npc->followPlayer = !animal->GetComponent<Aggression>();  // a tempered one notices the player anew
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/core/MatchMode.h"
+#include "game/modes/Aggression.h"
 
 namespace engine {
 class Text;
@@ -26,6 +27,8 @@ class FreeModeManager : public MatchMode {
   int maxEnemeiesInScene = 10;
   int perKillScore = 100;
   engine::Ref<engine::Text> timerText;
+  /// How the hunt's hostile animals treat the player.
+  Temper temper;
 
   // State.
   /// Remaining match time in seconds.

@@ -4,9 +4,14 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
+#include "game/core/DamageManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoredKeys.h"
+#include "packages/creature/AnimalAI.h"
 #include "packages/fps/FPSPlayer.h"
+#include "packages/fps/Npc.h"
+#include "packages/fps/Weapon.h"
+#include "packages/fps/WeaponSet.h"
 
 namespace game {
 
@@ -42,6 +47,7 @@ void LevelManager::Start() {
   activeLevel = enemyIndex = engine().store().GetInt(keys::ActiveLevel);
   engine().log().Info("activeLevel :" + std::to_string(activeLevel));
   if (const int* target = AtLevel(noOfEnemiesLevelWise, activeLevel)) totalEnemyThisLevel = *target;
+  if (const int* herd = AtLevel(levelHerdSize, activeLevel); herd && *herd > 0) maxEnemiesinScene = *herd;
 
   selectedLevelSpawnPoints.clear();
   if (const auto* group = AtLevel(levelSpawnPoints, activeLevel); group && *group) {
@@ -61,6 +67,7 @@ void LevelManager::Start() {
   }
 
   if (auto* gm = GameManager::instance.Get()) {
+    if (const float* heard = AtLevel(levelShotHeard, activeLevel); heard && *heard > 0) gm->shotLoudness = *heard;
     if (const std::string* message = AtLevel(levelMessage, activeLevel); message && gm->messageText)
       gm->messageText->text = *message;
   }
@@ -74,11 +81,37 @@ void LevelManager::ShowKillCount() {
     gm->careerMode_killedNoText->text = std::to_string(noOfKilledEnemies) + "/" + std::to_string(totalEnemyThisLevel);
 }
 
+void LevelManager::OK() {
+  LendGun();
+  SpawnAi();
+}
+
+void LevelManager::LendGun() {
+  // The level's gun, for a player who would otherwise hunt with a lesser one; it becomes the gun the
+  // player started with, so a refill fills it.
+  auto* gm = GameManager::instance.Get();
+  const int* gun = AtLevel(levelStartGun, activeLevel);
+  if (!gm || !gm->weapons || !gun || *gun <= 0) return;
+  fps::WeaponSet& set = *gm->weapons;
+  fps::Weapon* lent = set.WeaponAt(*gun);
+  if (!lent || set.currentSlot >= *gun) return;
+  lent->owned = true;
+  if (set.SelectWeapon(*gun)) set.firstWeaponSlot = *gun;
+}
+
 void LevelManager::SpawnAi() {
   if (enemySpawnCounter >= maxEnemiesinScene) return;
+  if (auto* gm = GameManager::instance.Get(); gm && gm->ResultDecided()) return;
   rand = engine().random().Range(0, static_cast<int>(selectedLevelSpawnPoints.size()));
-  randAnim = engine().random().Range(0, static_cast<int>(enemyAi.size()));
-  enemyIndex = randAnim;
+  const std::vector<int>* pool = AtLevel(levelSpecies, activeLevel);
+  const bool pooled = pool && !pool->empty();
+  randAnim = engine().random().Range(0, pooled ? static_cast<int>(pool->size()) : static_cast<int>(enemyAi.size()));
+  enemyIndex = pooled ? (*pool)[static_cast<std::size_t>(randAnim)] : randAnim;
+  // Replacements keep their species, so a herd with no target animal could never complete the level: the
+  // last draw of the initial herd is the target species when none has come up.
+  const int* target = AtLevel(levelEnemyNumber, activeLevel);
+  if (target && activeLevel != 0 && !targetInHerd && enemySpawnCounter + 1 >= maxEnemiesinScene) enemyIndex = *target;
+  if (target && enemyIndex == *target) targetInHerd = true;
   SpawnAt(enemyIndex, rand);
   ++enemySpawnCounter;
   if (enemySpawnCounter < maxEnemiesinScene) Invoke("SpawnAi", 1);
@@ -99,16 +132,23 @@ void LevelManager::SpawnAt(int species, int spawnPoint) {
   const int* target = AtLevel(levelEnemyNumber, activeLevel);
   if (target && species == *target)
     if (auto* entity = copy.GetComponent<minimap::MapEntity>()) entity->icon = red;
+  auto* ai = copy.GetComponent<creature::AnimalAI>();
+  if (copy.GetComponent<fps::Npc>() || (ai && ai->isHostile())) {
+    const Temper* temper = AtLevel(levelTemper, activeLevel);
+    copy.AddComponent<Aggression>().temper = temper ? *temper : Temper{};
+  }
   copy.SetActive(true);
 }
 
 void LevelManager::AiKilled(int enemyNumber) {
   const int* target = AtLevel(levelEnemyNumber, activeLevel);
+  auto* gm = GameManager::instance.Get();
+  if (gm && gm->ResultDecided()) return;  // the hunt is over: nothing counts and nothing comes back
   if (activeLevel == 0 || (target && enemyNumber == *target)) {
     ++noOfKilledEnemies;
     ShowKillCount();
-    if (noOfKilledEnemies == totalEnemyThisLevel) {
-      auto* gm = GameManager::instance.Get();
+    // The level is won at the kill that reaches the target; the panel follows after the slow motion.
+    if (noOfKilledEnemies == totalEnemyThisLevel && (!gm || gm->DecideResult("level complete"))) {
       if (auto* fpsPlayer = gm && gm->playerInner ? gm->playerInner->GetComponent<fps::FPSPlayer>() : nullptr)
         fpsPlayer->bulletTime = true;
       StartCoroutine(Delay());
@@ -151,12 +191,38 @@ void LevelManager::NpcKilled(GameManager& gm, engine::Vec3 where, int species, i
 }
 
 void LevelManager::PlayerDied() {
-  if (auto* gm = GameManager::instance.Get()) gm->LevelFailChechFunc();
+  auto* gm = GameManager::instance.Get();
+  if (!gm) return;
+  if (!gm->ResultDecided()) gm->failReason = KillerText();
+  gm->LevelFailChechFunc();
+}
+
+std::string LevelManager::KillerText() const {
+  auto* gm = GameManager::instance.Get();
+  GameObject* player = gm ? gm->playerInner.Get() : nullptr;
+  if (!player) return "You were killed";
+  const engine::Vec3 at = player->transform().position();
+  GameObject* nearest = nullptr;
+  float best = 1e30f;
+  auto consider = [&](GameObject& animal, const GameObject* target) {
+    if (!target || (target != player && target != gm->player.Get())) return;
+    float d = engine::Distance(animal.transform().position(), at);
+    if (d < best) best = d, nearest = &animal;
+  };
+  for (fps::Npc* npc : engine().FindObjectsOfType<fps::Npc>()) consider(npc->gameObject(), npc->target());
+  for (creature::AnimalAI* ai : engine().FindObjectsOfType<creature::AnimalAI>()) consider(ai->gameObject(), ai->target());
+  if (!nearest) return "You were killed";
+  auto* damage = nearest->GetComponent<DamageManager>();
+  const int species = damage ? damage->enemyNumber : -1;
+  const std::string* name = AtLevel(speciesNames, species);
+  return "Killed by a " + (name ? *name : nearest->name());
 }
 
 bool LevelManager::PrepareRevive(GameManager& gm) {
   if (gm.careerMode_failPanel) gm.careerMode_failPanel->SetActive(false);
   return true;
 }
+
+void LevelManager::FinishRevive(GameManager&) { LendGun(); }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/core/MatchMode.h"
+#include "game/modes/Aggression.h"
 #include "packages/minimap/MapEntity.h"
 
 namespace game {
@@ -28,6 +29,18 @@ class LevelManager : public MatchMode {
   std::vector<engine::Ref<engine::GameObject>> levelSpawnPoints;  // per level: a spawn group root
   std::vector<engine::Ref<engine::GameObject>> levels;            // per level: the map content
   int maxEnemiesinScene = 8;
+  /// Per level: the species the herd is drawn from (uniformly); an empty pool draws from every template.
+  std::vector<std::vector<int>> levelSpecies;
+  /// Per level: the size of the initial herd; 0 keeps maxEnemiesinScene.
+  std::vector<int> levelHerdSize;
+  /// Per level: how its hostile animals treat the player.
+  std::vector<Temper> levelTemper;
+  /// Per level: how far its animals hear a shot, metres; 0 keeps the match controller's.
+  std::vector<float> levelShotHeard;
+  /// Per level: the gun slot the level hands a player who carries a lesser one; 0: none.
+  std::vector<int> levelStartGun;
+  /// Shown names by species number, for the fail panel's "Killed by ...".
+  std::vector<std::string> speciesNames;
   /// The icon of target-species animals on the minimap.
   minimap::MapIconData red;
 
@@ -42,11 +55,14 @@ class LevelManager : public MatchMode {
   int enemyIndex = 0;
   int rand = 0;
   int randAnim = 0;
+  /// An animal of the target species has come up in the initial herd.
+  bool targetInHerd = false;
   /// The completion delay, in real seconds.
   double t = 2;
 
   void SpawnAi();
-  void OK() override { SpawnAi(); }
+  /// The briefing is read: the level's gun is handed over and the herd starts.
+  void OK() override;
   void AiKilled(int enemyNumber);
   void KilledAISpawn(int enemyKill);
   engine::Routine Delay();
@@ -63,6 +79,8 @@ class LevelManager : public MatchMode {
   void PlayerDied() override;
   /// Takes the fail panel away.
   bool PrepareRevive(GameManager& gm) override;
+  /// The restart took the player's own gun back in hand: the level's gun again.
+  void FinishRevive(GameManager& gm) override;
   MatchFigures Figures() const override { return {noOfKilledEnemies, noOfHeadShotKilled, 0}; }
   bool PlaysLevels() const override { return true; }
 
@@ -72,7 +90,10 @@ class LevelManager : public MatchMode {
  private:
   /// A copy of the species' template at the spawn point, marked red when it is the target species.
   void SpawnAt(int species, int spawnPoint);
+  /// The nearest animal going for the player as its death came, as "Killed by a ...".
+  std::string KillerText() const;
   void ShowKillCount();
+  void LendGun();
 };
 
 }  // namespace game

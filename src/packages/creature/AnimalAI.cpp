@@ -10,6 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world/Terrain.h"
+#include "packages/common/Crowd.h"
 #include "packages/creature/Animal.h"
 #include "packages/creature/Animator.h"
 #include "packages/creature/CreatureWorld.h"
@@ -105,7 +106,22 @@ void AnimalAI::OnEnable() {
   Vec3 facing = Flat(transform().forward());
   if (engine::Length(facing) > 1e-4f) yaw_ = YawOf(facing);
   // Switched back on after a pause in its thinking: start calm rather than mid-chase.
-  if (started()) Calm();
+  if (started()) {
+    Calm();
+    JoinCrowd();
+  }
+}
+
+void AnimalAI::JoinCrowd() {
+  if (!(crowdRadius > 0)) return;
+  if (!crowd_) crowd_.Reset(pkg::Crowd::Find(*this));
+  if (pkg::Crowd* crowd = crowd_.Get()) crowd->Join(gameObject(), crowdRadius);
+}
+
+float AnimalAI::StopDistance() const {
+  // Room for the muzzle and a little more, but never beyond the bite's reach.
+  constexpr float kMuzzleGap = 0.9f;
+  return std::min(std::max(attackRange * 0.8f, frontReach + kMuzzleGap), std::max(attackRange * 0.95f, 0.0f));
 }
 
 void AnimalAI::Start() {
@@ -114,9 +130,11 @@ void AnimalAI::Start() {
     if (const AreaRect* area = w->ActiveArea()) p = area->Clamp(p, areaMargin);
   PlaceOnGround(p);
   if (state_ == AnimalState::Idle && timer_ <= 0) Calm();
+  JoinCrowd();
 }
 
 void AnimalAI::OnDisable() {
+  if (pkg::Crowd* crowd = crowd_.Get()) crowd->Leave(gameObject());
   if (engine().unloadingScene()) return;
   const Animal* a = animal_.Get();
   if (!(a && a->dead)) PlayAnimation("Idle");
@@ -125,6 +143,23 @@ void AnimalAI::OnDisable() {
 void AnimalAI::FixedUpdate() {
   if (const Animal* a = animal_.Get(); a && a->dead) return;
   Think(static_cast<float>(engine().time().fixedDeltaTime));
+  KeepRoom();
+}
+
+void AnimalAI::KeepRoom() {
+  pkg::Crowd* crowd = crowd_.Get();
+  if (!crowd) return;
+  // Out of the others' room (a walker that came too close, a herd placed on one spot), unless that would put
+  // it into a wall or out of the area.
+  const Vec3 here = transform().position();
+  Vec3 apart = crowd->Separate(gameObject(), here, crowdRadius);
+  if (CreatureWorld* w = World())
+    if (const AreaRect* area = w->ActiveArea()) apart = area->Clamp(apart, areaMargin);
+  const Vec3 shift = Flat(apart - here);
+  const float length = engine::Length(shift);
+  if (length < 1e-5f) return;
+  // A nudge of under a centimetre cannot carry it through a wall: no need to look.
+  if (length < 0.01f || !Blocked(shift / length, length + bodyRadius)) PlaceOnGround(apart);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -321,7 +356,7 @@ void AnimalAI::ThinkHunt(float dt) {
     Steer(there - here, 0, dt);  // face it
     if (cooldown_ <= 0) Strike(*target);
   } else {
-    Steer(there - here, runSpeed, dt, std::max(0.0f, distance - attackRange * 0.8f));
+    Steer(there - here, runSpeed, dt, std::max(0.0f, distance - StopDistance()));
   }
 }
 
@@ -458,6 +493,8 @@ void AnimalAI::Steer(Vec3 wanted, float speed, float dt, float maxTravel) {
     PlaceOnGround(here);
     return;
   }
+  pkg::Crowd* crowd = crowd_.Get();
+  if (crowd && speed > 0) wanted = crowd->Avoid(gameObject(), here, wanted, crowdRadius, lookAhead, target_.Get());
   wanted = KeepInside(wanted);
   if (speed > 0) {
     if (std::optional<Vec3> clear = ClearDirection(wanted, lookAhead)) {

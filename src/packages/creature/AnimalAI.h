@@ -13,6 +13,9 @@
 namespace engine {
 class GameObject;
 }
+namespace pkg {
+class Crowd;
+}
 
 namespace creature {
 
@@ -60,6 +63,11 @@ class AnimalAI : public engine::Component {
   float probeHeight = 0.6f;
   /// How far from the area's edge the animal keeps its feet.
   float areaMargin = 0.5f;
+  /// How far its muzzle reaches ahead of its root: a chaser stops with that and a little more from its prey,
+  /// so it bites from in front of the player rather than inside the view (0: at 0.8 of attackRange).
+  float frontReach = 0;
+  /// The circle it fills on the ground among the scene's crowd of walkers (0: it joins none and keeps no room).
+  float crowdRadius = 0;
 
   AnimalState state() const { return state_; }
   /// Seconds left in a timed state (rest, flee, wander timeout); 0 when none.
@@ -107,6 +115,11 @@ class AnimalAI : public engine::Component {
   void PlaceOnGround(engine::Vec3 position);
   float GroundHeight(engine::Vec3 position) const;
   bool Chaseable(engine::GameObject* target) const;
+  /// Root-to-root distance a chaser stops at.
+  float StopDistance() const;
+  void JoinCrowd();
+  /// Steps out of the room of the crowd's other walkers and the player.
+  void KeepRoom();
   CreatureWorld* World() const;
   void PlayAnimation(std::string_view name, bool restart = false);
 
@@ -124,6 +137,7 @@ class AnimalAI : public engine::Component {
   engine::Ref<engine::GameObject> target_;
   engine::Ref<Animal> animal_;
   engine::Ref<Animator> animator_;
+  engine::Ref<pkg::Crowd> crowd_;
 };
 
 }  // namespace creature

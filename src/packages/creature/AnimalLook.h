@@ -44,6 +44,16 @@ struct AnimalLook {
   /// A muzzle in front of the head (boar, wolf, bear); 0: none.
   float snoutLength = 0;
   engine::Color snoutColor{0.2f, 0.15f, 0.13f, 1};
+  /// Underside and throat, and the darker hump; a colour of alpha 0 is worked out from the body's (a creamy
+  /// belly, a back a fifth darker), so a few tones shade every animal.
+  engine::Color bellyColor{0, 0, 0, 0};
+  engine::Color backColor{0, 0, 0, 0};
+  /// Dark hooves at the feet (grazers, the boar); false gives paws in the leg colour (wolf, bear).
+  bool hooves = true;
+  /// A shoulder hump (the bear's).
+  bool hump = false;
+  /// Antlers with broad flat palms (the moose's) instead of a branching rack.
+  bool palmate = false;
 
   static AnimalLook Deer();
   static AnimalLook Boar();
@@ -51,11 +61,20 @@ struct AnimalLook {
   static AnimalLook Wolf();
 };
 
-/// Adds the parts of an animal under `root` as children with MeshRenderers: "Body", "LegFL", "LegFR", "LegBL",
-/// "LegBR", "Neck", "Head" (with "AntlerL"/"AntlerR", "TuskL"/"TuskR", "EarL"/"EarR", "Snout" below it) and "Tail".
-/// "Body" and "Head" get solid capsule colliders so ray casts hit the animal. The animal faces +z with its feet
-/// at the root's origin. The names stay fixed: a dead body copies poses across by child name. A root that
+/// Adds the parts of an animal under `root` as children with MeshRenderers: "Body" (a barrel with "Chest",
+/// "Haunch", "Belly" and maybe "Hump" below it), "LegFL", "LegFR", "LegBL", "LegBR" (each an upper leg
+/// pivoting at the hip with a "Shin" below that bends at the knee), "Neck", "Head" (with "Muzzle" or "Snout",
+/// "Nose", "EarL"/"EarR", "AntlerL"/"AntlerR", "TuskL"/"TuskR" below it) and "Tail". "Body" gets a solid box
+/// collider round its barrel, "Neck" and "Head" solid capsules, so ray casts hit the animal where it is drawn.
+/// The animal faces +z with its feet at the root's origin. The names stay fixed: a dead body copies poses
+/// across by child name. A root that
 /// already has a "Body" is left alone (with an error line). Returns the root.
 engine::GameObject& BuildAnimalBody(engine::GameObject& root, const AnimalLook& look);
+
+/// How far the built animal's muzzle (or nose) reaches ahead of its root, world units.
+float FrontReach(const AnimalLook& look);
+/// The radius of the circle the animal fills on the ground, for keeping walkers apart: a little under half
+/// its length, so a herd can stand close but never in one another.
+float GroundRadius(const AnimalLook& look);
 
 }  // namespace creature

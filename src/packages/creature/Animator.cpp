@@ -7,6 +7,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "packages/common/Damage.h"
+#include "packages/creature/LieDown.h"
 
 namespace creature {
 
@@ -20,11 +21,6 @@ constexpr float kTwoPi = 2 * engine::kPi;
 constexpr float kStandingSpeed = 0.15f;
 /// A jump farther than this in one frame is a placement (spawn, respawn), not motion.
 constexpr float kTeleportSpeed = 60.0f;
-
-float SmoothStep(float t) {
-  t = std::clamp(t, 0.0f, 1.0f);
-  return t * t * (3 - 2 * t);
-}
 
 }  // namespace
 
@@ -68,13 +64,17 @@ void Animator::CaptureRestPose() {
   rest_.clear();
   for (const auto& child : gameObject().children()) {
     const std::string& n = child->name();
-    RestPose pose{*child, child->transform().localPosition(), child->transform().localRotation(), Role::Other, 0};
+    RestPose pose{*child, child->transform().localPosition(), child->transform().localRotation(), Role::Other, -1, {},
+                  Quat::Identity()};
     if (n.rfind("Leg", 0) == 0) {
-      // Front-left and back-right swing together, as a walking gait does.
       bool left = n.find('L', 3) != std::string::npos;
       bool front = n.find('F', 3) != std::string::npos;
       pose.role = Role::Leg;
-      pose.phase = left == front ? 0.0f : 1.0f;
+      pose.leg = (front ? 0 : 2) + (left ? 0 : 1);
+      if (engine::GameObject* shin = child->FindChild("Shin")) {
+        pose.shin.Reset(shin);
+        pose.shinRotation = shin->transform().localRotation();
+      }
       legLength_ = std::max(pose.position.y, 0.05f);
     } else if (n == "Head" || n == "Neck") {
       pose.role = Role::Head;
@@ -116,12 +116,57 @@ void Animator::MeasureSpeed(float dt) {
   if (speed_ < 1e-3f) speed_ = 0;
 }
 
+const float* Animator::GaitPhases(Gait gait) {
+  // FL, FR, BL, BR.
+  static const float walk[4] = {0.25f, 0.75f, 0.0f, 0.5f};  // hind, fore on that side, other hind, other fore
+  static const float trot[4] = {0.0f, 0.5f, 0.5f, 0.0f};    // diagonal pairs
+  static const float run[4] = {0.0f, 0.1f, 0.5f, 0.6f};     // the fronts together, then the hinds
+  switch (gait) {
+    case Gait::Walk: return walk;
+    case Gait::Trot: return trot;
+    case Gait::Run: return run;
+  }
+  return walk;
+}
+
+void Animator::UpdateGait(float dt) {
+  // Gait changes at speeds that grow with the square root of the leg's length (as a pendulum's), with a little
+  // hysteresis so an animal at the border does not flicker between two.
+  const float scale = std::sqrt(9.8f * legLength_);
+  const float toTrot = 0.6f * scale, toRun = 1.35f * scale, margin = 0.08f * scale;
+  switch (gaitKind_) {
+    case Gait::Walk:
+      if (speed_ > toRun) gaitKind_ = Gait::Run;
+      else if (speed_ > toTrot + margin) gaitKind_ = Gait::Trot;
+      break;
+    case Gait::Trot:
+      if (speed_ > toRun + margin) gaitKind_ = Gait::Run;
+      else if (speed_ < toTrot - margin) gaitKind_ = Gait::Walk;
+      break;
+    case Gait::Run:
+      if (speed_ < toTrot - margin) gaitKind_ = Gait::Walk;
+      else if (speed_ < toRun - margin) gaitKind_ = Gait::Trot;
+      break;
+  }
+  const float* target = GaitPhases(gaitKind_);
+  const float blend = std::min(1.0f, dt * 6);
+  for (int i = 0; i < 4; ++i) {
+    float d = target[i] - phases_[i];
+    d -= std::round(d);  // the short way round the cycle
+    phases_[i] += d * blend;
+    phases_[i] -= std::floor(phases_[i]);
+  }
+  const float wantedBob = gaitKind_ == Gait::Run ? 1.0f : 0.0f;
+  bodyBob_ += (wantedBob - bodyBob_) * blend;
+}
+
 void Animator::Pose(float dt) {
   if (current_ == "Death") {
     PoseDead();
     return;
   }
   const bool moving = speed_ > kStandingSpeed;
+  UpdateGait(dt);
   if (moving) gait_ = std::fmod(gait_ + dt * speed_ / Stride() * kTwoPi, kTwoPi);
   // Wider swings as the pace picks up: about 16 degrees at a walk, 45 at a full run.
   const float wanted = moving ? std::min(10 + 4 * speed_, 45.0f) : 0.0f;
@@ -143,37 +188,60 @@ void Animator::Pose(float dt) {
   } else {
     atRest_ = false;
   }
+  // At a run the body rises and rocks once a stride, pushed off by the hinds and caught by the fronts.
+  const float bound = bodyBob_ * legAmplitude_ / 45;
   for (const RestPose& pose : rest_) {
     engine::GameObject* part = pose.part.Get();
     if (!part) continue;
     float degrees = 0;
-    if (pose.role == Role::Leg)
-      degrees = legAmplitude_ * std::sin(gait_ + pose.phase * engine::kPi);
-    else if (pose.role == Role::Head)
+    Vec3 position = pose.position;
+    if (pose.role == Role::Leg) {
+      const float angle = gait_ + phases_[pose.leg] * kTwoPi;
+      degrees = legAmplitude_ * std::sin(angle);
+      // The foot lifts as the leg swings forward (the swing angle falling): the knee bends it back.
+      if (engine::GameObject* shin = pose.shin.Get()) {
+        const float bend = std::max(0.0f, -std::cos(angle)) * legAmplitude_ * 1.4f;
+        shin->transform().SetLocalRotation(pose.shinRotation * Quat::AngleAxis(bend, Vec3::Right()));
+      }
+    } else if (pose.role == Role::Head) {
       degrees = head;
-    if (moved_) part->transform().SetLocalPosition(pose.position);
+    } else if (bound > 0 && part->name() == "Body") {
+      position.y += 0.05f * legLength_ * bound * (1 + std::sin(2 * gait_));
+      degrees = 4 * bound * std::cos(2 * gait_);
+    }
+    if (moved_ || position != pose.position || (bodyLifted_ && pose.role == Role::Other))
+      part->transform().SetLocalPosition(position);
     part->transform().SetLocalRotation(pose.rotation * Quat::AngleAxis(degrees, Vec3::Right()));
   }
   moved_ = false;
+  bodyLifted_ = bound > 0;
 }
 
 void Animator::PoseDead() {
   if (lying_) return;
-  const float s = deathRollSeconds > 0 ? SmoothStep(stateTime_ / deathRollSeconds) : 1.0f;
-  // Every part turns about the animal's length through the feet, and the body rises by half its width so it
-  // ends lying on the ground where the dead-body variant would lie.
-  const Quat roll = Quat::AngleAxis(deathRollDegrees * s, Vec3::Forward());
-  const Vec3 lift{0, lieHeight_ * s, 0};
+  const float t = deathRollSeconds > 0 ? std::clamp(stateTime_ / deathRollSeconds, 0.0f, 1.0f) : 1.0f;
+  const FallPose fall = FallAt(t);
+  // The legs fold as the body sinks onto them; then every part turns about the animal's length through the
+  // feet, and the body rises by half its width so it ends lying on the ground where the dead-body variant lies.
+  const Quat roll = Quat::AngleAxis(deathRollDegrees * fall.roll, Vec3::Forward());
+  const Vec3 lift{0, lieHeight_ * fall.liftShare + legLength_ * fall.sinkShare, 0};
   for (const RestPose& pose : rest_) {
     engine::GameObject* part = pose.part.Get();
     if (!part) continue;
     part->transform().SetLocalPosition(roll * pose.position + lift);
-    part->transform().SetLocalRotation(roll * pose.rotation);
+    Quat rotation = roll * pose.rotation;
+    if (pose.role == Role::Leg) {
+      const bool front = pose.leg < 2;
+      rotation = rotation * LegFold(front, false, fall.fold);
+      if (engine::GameObject* shin = pose.shin.Get())
+        shin->transform().SetLocalRotation(pose.shinRotation * LegFold(front, true, fall.fold));
+    }
+    part->transform().SetLocalRotation(rotation);
   }
   legAmplitude_ = 0;
   atRest_ = false;
   moved_ = true;
-  lying_ = s >= 1;
+  lying_ = t >= 1;
 }
 
 }  // namespace creature

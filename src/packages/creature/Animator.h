@@ -1,7 +1,8 @@
 #pragma once
 // A small state animator: named clips the AI plays, with the time spent in the current one, and a light
-// procedural pose for the low-poly bodies: legs swing at a rate set by how fast the animal really moves, the
-// head bobs while grazing, and a dead animal rolls onto its side.
+// procedural pose for the low-poly bodies: legs swing and knees bend in a walk, a trot or a run picked by how
+// fast the animal really moves for its size, the head bobs while grazing, and a dead animal's legs give way
+// before it rolls onto its side.
 #include <set>
 #include <string>
 #include <string_view>
@@ -54,6 +55,11 @@ class Animator : public engine::Component {
   float measuredSpeed() const { return speed_; }
   /// The legs' current swing amplitude, degrees (0 once the animal stands).
   float legSwingDegrees() const { return legAmplitude_; }
+  enum class Gait { Walk, Trot, Run };
+  /// The footfall pattern for the measured speed: a four-beat walk, diagonal pairs at a trot, front and hind
+  /// pairs bounding at a run. The changes come at speeds that scale with the square root of the leg's length,
+  /// so a hare trots where a moose still walks.
+  Gait gait() const { return gaitKind_; }
 
   void Update() override;
 
@@ -64,8 +70,13 @@ class Animator : public engine::Component {
     engine::Vec3 position;
     engine::Quat rotation;
     Role role;
-    float phase;  // legs: 0 or 1, swinging in opposite pairs
+    int leg = -1;  // legs: 0 FL, 1 FR, 2 BL, 3 BR
+    engine::Ref<engine::GameObject> shin;
+    engine::Quat shinRotation;
   };
+  /// Each leg's place in the stride, as a share of the cycle, for a gait.
+  static const float* GaitPhases(Gait gait);
+  void UpdateGait(float dt);
   void CaptureRestPose();
   void MeasureSpeed(float dt);
   bool OwnerDead() const;
@@ -87,6 +98,10 @@ class Animator : public engine::Component {
   float speed_ = 0;
   float gait_ = 0;  // radians through the stride cycle
   float legAmplitude_ = 0;
+  Gait gaitKind_ = Gait::Walk;
+  float phases_[4] = {0.25f, 0.75f, 0.0f, 0.5f};  // eased towards the gait's, so a change of pace blends
+  float bodyBob_ = 0;  // the body's rise and pitch at a run, 0..1
+  bool bodyLifted_ = false;  // the last pose raised the body, so the next puts it back
   engine::Vec3 lastPosition_;
   bool hasLastPosition_ = false;
   engine::Ref<engine::Component> damageableOwner_;

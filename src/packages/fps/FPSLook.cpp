@@ -23,6 +23,7 @@ void FPSLook::Awake() {
 void FPSLook::Update() {
   const engine::Input& input = engine().input();
   float dx = input.GetAxis("Mouse X"), dy = input.GetAxis("Mouse Y");
+  if (invertY) dy = -dy;
   if (dx != 0 || dy != 0) Turn(dx * sensitivity, dy * sensitivity);
 }
 

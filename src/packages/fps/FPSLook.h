@@ -15,6 +15,8 @@ class FPSLook : public engine::Component {
   engine::Ref<engine::GameObject> cameraPivot;
   /// Degrees per unit of the "Mouse X" / "Mouse Y" axes.
   float sensitivity = 2.0f;
+  /// Pushing the look up tilts the view down (the player's choice).
+  bool invertY = false;
   /// Pitch limit either way, in degrees.
   float maxPitch = 80.0f;
 

@@ -26,6 +26,7 @@ const engine::FieldTable& FPSPlayer::StaticFields() {
       {"dead", &FPSPlayer::dead},
       {"slowMotionScale", &FPSPlayer::slowMotionScale},
       {"startUpCount", &FPSPlayer::startUpCount},
+      {"timesHit", &FPSPlayer::timesHit},
   });
   return table;
 }
@@ -67,6 +68,8 @@ engine::Routine FPSPlayer::SlowMotionFor(float realSeconds) {
 void FPSPlayer::ApplyDamage(const pkg::DamageInfo& hit) {
   if (dead) return;
   hitPoints -= hit.amount;
+  ++timesHit;
+  lastHitFrom = hit.attacker ? hit.attacker->transform().position() : hit.point - hit.direction * 2.0f;
   if (onHit) onHit(hitPoints);
   if (hitPoints <= 0 && !dead) Die();
 }

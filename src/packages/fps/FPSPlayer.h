@@ -30,6 +30,11 @@ class FPSPlayer : public engine::Component, public pkg::Damageable {
   engine::Ref<engine::AudioSource> deathSound;
   std::string deathClip;
 
+  /// Counts the hits taken; with lastHitFrom, where the latest came from (the attacker's position, else a step back
+  /// along the hit's direction), so the HUD can show which way to turn.
+  int timesHit = 0;
+  engine::Vec3 lastHitFrom{};
+
   /// Called after every hit with the new hit points.
   std::function<void(float)> onHit;
   /// Called once, as the last step of the death handling.

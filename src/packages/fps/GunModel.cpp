@@ -93,8 +93,9 @@ GunModelParts BuildGunModel(engine::Scene& scene, GameObject& gun, const GunMode
     auto& light = beam.AddComponent<engine::Light>();
     light.type = engine::LightType::Spot;
     light.color = kFlashlightColour;
-    light.intensity = 2.2f;
-    light.range = 35;
+    // Bright to about 40 m, as far as a gun shoots well; the light fades out by its range.
+    light.intensity = 2.4f;
+    light.range = 60;
     light.spotAngle = 40;
     light.SetEnabled(false);
     parts.flashlight = &beam;

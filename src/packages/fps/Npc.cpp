@@ -6,10 +6,16 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/world/Terrain.h"
+#include "packages/common/Crowd.h"
 #include "packages/fps/FPSPlayer.h"
 #include "packages/fps/NpcRegistry.h"
 
 namespace fps {
+
+namespace {
+/// Room left between a stopped chaser's muzzle and its target.
+constexpr float kMuzzleGap = 0.9f;
+}  // namespace
 
 using engine::Vec3;
 
@@ -43,6 +49,11 @@ NpcRegistry* Npc::Registry() {
 
 void Npc::Start() {
   if (NpcRegistry* roll = Registry()) roll->Join(*this);
+  if (crowdRadius > 0)
+    if (pkg::Crowd* crowd = pkg::Crowd::Find(*this)) {
+      crowd_.Reset(crowd);
+      crowd->Join(gameObject(), crowdRadius);
+    }
   Vec3 p = transform().position();
   p.y = GroundHeight(p);
   transform().SetPosition(p);
@@ -50,6 +61,7 @@ void Npc::Start() {
 
 void Npc::OnDestroy() {
   if (NpcRegistry* roll = registry.Get()) roll->Leave(*this);
+  if (pkg::Crowd* crowd = crowd_.Get()) crowd->Leave(gameObject());
 }
 
 float Npc::GroundHeight(Vec3 at) {
@@ -113,10 +125,16 @@ void Npc::Update() {
   const float distance = engine::Length(toTarget);
   if (distance > 1e-4f) {
     Vec3 heading = toTarget / distance;
-    transform().SetRotation(engine::Quat::LookRotation(heading));
-    // Stop a little inside the reach so small moves of the target do not break off the attack.
-    const float stopAt = attackRange * 0.8f;
-    if (distance > stopAt) p += heading * std::min(moveSpeed * dt, distance - stopAt);
+    // Stop a little inside the reach so small moves of the target do not break off the attack, but with the
+    // muzzle short of the target, not in the player's face.
+    const float stopAt =
+        std::min(std::max(attackRange * 0.8f, frontReach + kMuzzleGap), std::max(attackRange * 0.95f, 0.0f));
+    Vec3 step = heading;
+    pkg::Crowd* crowd = crowd_.Get();
+    if (crowd) step = crowd->Avoid(gameObject(), p, heading, crowdRadius, 3.0f, object);
+    transform().SetRotation(engine::Quat::LookRotation(distance > stopAt + 1.0f ? step : heading));
+    if (distance > stopAt) p += step * std::min(moveSpeed * dt, distance - stopAt);
+    if (crowd) p = crowd->Separate(gameObject(), p, crowdRadius);
   }
   p.y = GroundHeight(p);
   transform().SetPosition(p);
@@ -143,6 +161,7 @@ void Npc::ApplyDamage(const pkg::DamageInfo& hit) {
 void Npc::Die() {
   dead = true;
   target_.Reset();
+  if (pkg::Crowd* crowd = crowd_.Get()) crowd->Leave(gameObject());
   NpcRegistry* roll = Registry();
   if (roll) roll->Leave(*this);
   if (roll && roll->onNpcDied) roll->onNpcDied(*this);

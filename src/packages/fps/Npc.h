@@ -5,6 +5,10 @@
 #include "engine/scene/GameObject.h"
 #include "packages/common/Damage.h"
 
+namespace pkg {
+class Crowd;
+}
+
 namespace fps {
 
 class NpcRegistry;
@@ -37,6 +41,10 @@ class Npc : public engine::Component, public pkg::Damageable {
   bool dead = false;
   /// Game seconds the body stays after death.
   float corpseSeconds = 5.0f;
+  /// How far its muzzle reaches ahead of its root, and the circle it fills on the ground (0: none, it keeps no
+  /// room); a chaser stops with its muzzle short of its target, and walkers of the scene's crowd keep apart.
+  float frontReach = 0;
+  float crowdRadius = 0;
   /// The scene's registry; found at Start when not set.
   engine::Ref<NpcRegistry> registry;
 
@@ -59,6 +67,7 @@ class Npc : public engine::Component, public pkg::Damageable {
   void Die();
 
   engine::Ref<engine::GameObject> target_;
+  engine::Ref<pkg::Crowd> crowd_;
   double nextAttackTime_ = 0;
   bool lookedForRegistry_ = false;
 };

@@ -108,6 +108,7 @@ bool Weapon::Shoot(Vec3 origin, Vec3 direction) {
     if (!physics.Raycast(origin, ray, range, hit, filter) || !hit.collider) continue;
     auto* receiver = hit.collider->gameObject().GetComponentInParent<pkg::Damageable>();
     if (!receiver) continue;  // a wall, a tree: the round stops there
+    const bool wasDead = receiver->IsDead();
     pkg::DamageInfo info;
     info.amount = damage;
     info.point = hit.point;
@@ -115,6 +116,7 @@ bool Weapon::Shoot(Vec3 origin, Vec3 direction) {
     info.attacker = attacker;
     info.fromPlayer = byPlayer;
     receiver->ApplyDamage(info);
+    if (WeaponSet* owner = set.Get(); owner && owner->onHit && !wasDead) owner->onHit(info, receiver->IsDead());
   }
   ShowShot();
   ReportShot(origin);
@@ -185,6 +187,7 @@ bool Weapon::StartReload() {
 engine::Routine Weapon::Reload() {
   if (isGrenade || reloading || clip >= magazineSize || ammo <= 0) co_return;
   reloading = true;
+  reloadStartTime_ = engine().time().time;
   const int generation = ++reloadGeneration_;
   PlaySound(reloadSound);
   co_await engine::WaitForSeconds(reloadSeconds);
@@ -193,6 +196,13 @@ engine::Routine Weapon::Reload() {
   clip += moved;
   ammo -= moved;
   reloading = false;
+}
+
+float Weapon::ReloadProgress() const {
+  if (!reloading) return 0;
+  if (reloadSeconds <= 0) return 1;
+  const double done = (engine().time().time - reloadStartTime_) / reloadSeconds;
+  return static_cast<float>(std::clamp(done, 0.0, 1.0));
 }
 
 void Weapon::CancelReload() {

@@ -1,6 +1,7 @@
 #pragma once
 // One gun (or the grenade) the player can carry: ammunition, fire rate, reloading and the shot itself.
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -42,6 +43,10 @@ class Weapon : public engine::Component {
   bool lightOn = false;
   bool owned = false;
   bool reloading = false;
+  /// The magnifications aiming steps through, smallest first; a gun that magnifies kScopeZoom times or more is
+  /// aimed through a scope.
+  std::vector<float> zoomSteps{1.3f};
+  static constexpr float kScopeZoom = 3.0f;
 
   bool isGrenade = false;
   /// Game seconds from the throw to the blast.
@@ -72,6 +77,8 @@ class Weapon : public engine::Component {
   engine::Routine Reload();
   /// Starts Reload on this weapon when that makes sense; true when a reload began.
   bool StartReload();
+  /// How far the reload in progress has come, 0 to 1; 0 when there is none.
+  float ReloadProgress() const;
   /// Stops a reload in progress; the clip stays as it was.
   void CancelReload();
   /// Switches the flashlight, when the weapon has one: every Light below the weapon's object except the
@@ -101,6 +108,7 @@ class Weapon : public engine::Component {
   void ShowShot();
 
   double nextShotTime_ = 0;
+  double reloadStartTime_ = 0;
   int reloadGeneration_ = 0;
 };
 

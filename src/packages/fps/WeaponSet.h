@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "packages/common/Damage.h"
 
 namespace fps {
 
@@ -34,6 +35,9 @@ class WeaponSet : public engine::Component {
 
   /// Every gunshot and blast, with its position.
   std::function<void(engine::Vec3)> onShot;
+  /// Each round (or pellet) of a gun in the set that struck something that takes damage and was alive; `killed`
+  /// when that round finished it off. The HUD's hit marker listens.
+  std::function<void(const pkg::DamageInfo&, bool killed)> onHit;
   /// Once for each grenade that went out.
   std::function<void()> onGrenadeThrown;
 

@@ -400,6 +400,16 @@ bool CheckSpecies(ContentReader& reader, const Content& content, const std::stri
   return false;
 }
 
+TemperInfo ReadTemper(ObjectFields temper) {
+  TemperInfo out;
+  out.noticeDistance = temper.Between("noticeDistance", 0, 500);
+  out.warningSeconds = temper.Between("warningSeconds", 0, 30);
+  out.damageScale = temper.Between("damageScale", 0, 10);
+  out.maxAttackers = temper.Int("maxAttackers", 1, 100);
+  temper.Finish();
+  return out;
+}
+
 void ReadLevels(ObjectFields& root, Content& content) {
   ContentReader& reader = root.reader();
   ForEachObject(root, "levels", 0, Content::kCareerLevels, [&](ObjectFields& entry, std::size_t index) {
@@ -418,6 +428,18 @@ void ReadLevels(ObjectFields& root, Content& content) {
     level.spawnPoints = entry.Points("spawnPoints", 1, Content::kMaxSpawnPoints, "empty spawn group");
     CheckPlaces(reader, content.map, entry.PathOf("spawnPoints"), level.spawnPoints);
     level.night = entry.BoolOr("night", false);
+    if (entry.Has("species")) {
+      level.species = entry.Ints("species", 1, Content::kMaxSpeciesList);
+      for (std::size_t i = 0; i < level.species.size(); ++i)
+        CheckSpecies(reader, content, Indexed(entry.PathOf("species"), i), level.species[i]);
+      // Replacements keep the dead animal's species: a herd drawn without the target could never finish.
+      if (reader.ok() && std::find(level.species.begin(), level.species.end(), level.targetSpecies) == level.species.end())
+        reader.Fail(entry.PathOf("species"), "holds no animal of the targetSpecies " + std::to_string(level.targetSpecies));
+    }
+    if (entry.Has("herdSize")) level.herdSize = entry.Int("herdSize", 1, 100);
+    if (entry.Has("hostile")) level.hostile = ReadTemper(entry.Object("hostile"));
+    if (entry.Has("shotHeard")) level.shotHeard = entry.Between("shotHeard", 1, 500);
+    if (entry.Has("startGun")) level.startGun = entry.Int("startGun", 0, 9);
     content.levels.push_back(std::move(level));
   });
   if (!reader.ok()) return;
@@ -453,6 +475,7 @@ void ReadFreeMode(ObjectFields free, const Content& content, FreeModeInfo& out) 
     npc = npc || content.FindSpecies(out.species[i])->IsNpc();
   }
   if (reader.ok() && !npc) reader.Fail(free.PathOf("species"), "no NPC species, so head shots could never count");
+  if (free.Has("hostile")) out.hostile = ReadTemper(free.Object("hostile"));
   free.Finish();
 }
 
@@ -565,6 +588,19 @@ void ReadWeapons(ObjectFields& root, const MapInfo& map, Content& content) {
     gun.usesLight = entry.BoolOr("usesLight", false);
     gun.shotSeconds = ReadShotSeconds(entry);
     gun.look = ReadGunLook(entry.Object("look"));
+    if (entry.Has("zoom")) {
+      const platform::JsonValue::Array& steps = entry.Array("zoom", 1, 4);
+      gun.zoom.clear();
+      for (std::size_t i = 0; i < steps.size() && reader.ok(); ++i) {
+        const double step = steps[i].AsNumber(-1);
+        if (!steps[i].IsNumber() || step < 1 || step > 16)
+          reader.Fail(Indexed(entry.PathOf("zoom"), i), "must be a magnification from 1 to 16");
+        else if (!gun.zoom.empty() && step <= gun.zoom.back())
+          reader.Fail(Indexed(entry.PathOf("zoom"), i), "must be larger than the step before it");
+        else
+          gun.zoom.push_back(static_cast<float>(step));
+      }
+    }
     content.guns.push_back(std::move(gun));
   });
   {

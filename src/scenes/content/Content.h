@@ -67,6 +67,18 @@ struct SpeciesInfo {
   bool IsNpc() const { return kind == Kind::Npc; }
 };
 
+/// How a level's (or the free hunt's) hostile animals treat the player.
+struct TemperInfo {
+  /// Metres at which a hostile animal notices the player.
+  float noticeDistance = 30;
+  /// Seconds it stands facing the player before it charges (0: it charges at once).
+  float warningSeconds = 1.5f;
+  /// Scales each species' attackDamage.
+  float damageScale = 1;
+  /// How many may warn or charge at once.
+  int maxAttackers = 2;
+};
+
 /// One career level: the briefing, what to hunt and where.
 struct LevelInfo {
   std::string message;
@@ -79,6 +91,17 @@ struct LevelInfo {
   std::vector<engine::Vec3> spawnPoints;
   /// Hunted after dark: the gameplay scene dims the sky and the player needs the flashlight. Optional, false.
   bool night = false;
+  /// Species numbers the herd is drawn from; it must hold targetSpecies. Optional: empty draws from every
+  /// species.
+  std::vector<int> species;
+  /// Animals in the initial herd. Optional: 0 keeps the career's herdSize.
+  int herdSize = 0;
+  /// Optional: the defaults of TemperInfo.
+  TemperInfo hostile;
+  /// How far the animals hear a shot, metres. Optional: 0 keeps the game's 45.
+  float shotHeard = 0;
+  /// The gun slot the level hands a player carrying a lesser gun. Optional: 0, none.
+  int startGun = 0;
 };
 
 /// Career-wide numbers.
@@ -98,6 +121,8 @@ struct FreeModeInfo {
   std::vector<engine::Vec3> spawnPoints;
   /// Species numbers the herd is drawn from.
   std::vector<int> species;
+  /// Optional: the defaults of TemperInfo.
+  TemperInfo hostile;
 };
 
 /// The player's squad mates in a team match.
@@ -198,6 +223,8 @@ struct GunInfo {
   /// Length of its shot, the clip "Shot_" + name in the sound catalogue.
   double shotSeconds = 0.8;
   GunLook look;
+  /// The magnifications aiming steps through, smallest first ("zoom": [4, 6, 8]); one for most guns.
+  std::vector<float> zoom{1.3f};
 };
 
 /// The grenade: always slot 10, object "Frag Grenade".

@@ -52,6 +52,14 @@ bool CheckContent(const std::string& folderName, const Content& content, std::st
             ": no player or car on the ground can touch it";
     return false;
   }
+  for (std::size_t i = 0; i < content.levels.size(); ++i) {
+    const int gun = content.levels[i].startGun;
+    if (gun > 0 && !content.FindGun(gun)) {
+      error = ContentFileName(folderName, "levels.json") + ": " + Indexed("levels", i) + ".startGun: " +
+              std::to_string(gun) + " is no gun's slot in weapons.json";
+      return false;
+    }
+  }
   for (const char* name : kSoundsTheCodePlays) {
     const bool listed = std::any_of(content.sounds.begin(), content.sounds.end(),
                                     [&](const SoundInfo& sound) { return sound.name == name; });

@@ -17,7 +17,8 @@ inline constexpr const char* kSoundsTheCodePlays[] = {"HeadShot", "Grenade", "Re
 /// at its centre.
 bool CanBeTouched(const MapInfo& map, const BoxInfo& volume, float bodyHeight);
 
-/// Every level-fail volume can be touched by a player or a car; every sound the code plays is catalogued.
+/// Every level-fail volume can be touched by a player or a car; every level's start gun is a gun; every sound the
+/// code plays is catalogued.
 /// False with one message naming the file and the entry.
 bool CheckContent(const std::string& folderName, const Content& content, std::string& error);
 

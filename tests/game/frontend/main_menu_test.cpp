@@ -2,6 +2,8 @@
 // for the match.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "engine/core/LocalClock.h"
@@ -13,6 +15,7 @@
 #include "game/frontend/MainMenuScript.h"
 #include "game/frontend/ShopDetails.h"
 #include "scenes/GameScenes.h"
+#include "scenes/HuntWorld.h"
 
 namespace {
 
@@ -405,6 +408,23 @@ TEST_F(MainMenuTest, TheShownItemsModelTurnsInTheShowroomAndTheCarGoesWhenSelect
   menu().SelectCar();  // hides the car display, so the model goes too
   engine.RunFrames(1);
   EXPECT_FALSE(stand->FindChild("Car0")->activeSelf());
+}
+
+TEST_F(MainMenuTest, TheMenuLooksOverTheHuntingGroundAndFacesTheStandForAModel) {
+  OpenMenu();
+  engine::GameObject& camera = Object("Main Camera");
+  ASSERT_NE(engine.Find("Terrain"), nullptr) << "the ground stands behind the panels";
+  engine.RunSeconds(10);
+  const float away = camera.transform().eulerAngles().y;
+  EXPECT_GT(std::abs(std::remainder(away, 360.0f)), 5) << "the view drifts while the panels are up";
+  menu().OpenCarScreen();
+  engine.RunFrames(2);
+  EXPECT_NEAR(std::remainder(camera.transform().eulerAngles().y, 360.0f), 0, 0.01) << "facing the stand";
+  engine.RunSeconds(5);
+  EXPECT_NEAR(std::remainder(camera.transform().eulerAngles().y, 360.0f), 0, 0.01) << "still while a model shows";
+  // The stand stands on the ground rather than in it.
+  const engine::Vec3 floor = engine.Find("Showroom")->transform().position();
+  EXPECT_NEAR(floor.y, scenes::OnGround(engine, {floor.x, 0, floor.z}).y, 0.01);
 }
 
 }  // namespace

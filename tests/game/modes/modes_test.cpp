@@ -1,10 +1,13 @@
 // The three play modes in the real gameplay scene: career completion, the free-hunt clock, death and
 // revive, and the team match's score, revive countdown and result.
 #include "game/HuntFixture.h"
+#include "game/core/DamageManager.h"
+#include "game/modes/Aggression.h"
 #include "game/modes/FreeModeManager.h"
 #include "game/modes/LevelManager.h"
 #include "game/modes/TDMMode.h"
 #include "packages/fps/FPSPlayer.h"
+#include "packages/fps/Npc.h"
 #include "packages/fps/Weapon.h"
 #include "packages/fps/WeaponSet.h"
 
@@ -52,9 +55,9 @@ TEST_F(ModesTest, CareerCompletionTakesSlowMotionThenTheControllersDelayEvenThro
   EXPECT_EQ(engine.store().GetInt("UnlockedLevel"), 3);
   EXPECT_EQ(Label("Canvas/CompletePanel/Card/TotalKillText"), "3");
 
-  // Later kills raise the label past the target but never complete again.
+  // The result holds: a later kill no longer counts.
   KillAsPlayer(Spawn(kHare));
-  EXPECT_EQ(Label("Canvas/HUD/CareerHud/KilledNoText"), "4/3");
+  EXPECT_EQ(Label("Canvas/HUD/CareerHud/KilledNoText"), "3/3");
   EXPECT_FALSE(Player().bulletTime);
 }
 
@@ -119,8 +122,8 @@ TEST_F(ModesTest, FreeModeDeathReviveAndTheTimeRewardPath) {
   EXPECT_FLOAT_EQ(free.selectedTime, clock) << "the clock stops while dead";
   std::size_t herd = free.spawnedEnemies.size();
   KillAsPlayer(Spawn(kDeer));
-  EXPECT_EQ(free.noOfKilledEnemies, 1) << "kills still count while dead";
-  EXPECT_EQ(free.spawnedEnemies.size(), herd) << "but are not replaced";
+  EXPECT_EQ(free.noOfKilledEnemies, 0) << "behind the death panel a kill no longer counts";
+  EXPECT_EQ(free.spawnedEnemies.size(), herd) << "nor is it replaced";
 
   gm().Revive();
   EXPECT_FALSE(Active("Canvas/PlayerDiePanel"));
@@ -194,6 +197,137 @@ TEST_F(ModesTest, TeamMatchEndsAtTheTarget) {
     EXPECT_TRUE(Active(std::string("Canvas/WinLossPanel/Card/") + c.headline));
     for (const auto& member : tdm.spawnedFriendsAi) EXPECT_FALSE(member && member->activeSelf());
   }
+}
+
+TEST_F(ModesTest, OnceTheLevelIsCompleteAKillADeathAndAFailVolumeChangeNothing) {
+  Start("CareerMode", [&] { engine.store().SetInt("ActiveLevel", 1); });  // hares, 3 to kill
+  auto& career = *game::LevelManager::instance;
+  for (int i = 0; i < 3; ++i) KillAsPlayer(Spawn(kHare));
+  EXPECT_EQ(gm().decidedResult, "level complete") << "decided at the kill that reaches the target";
+  KillPlayer();  // in the slow motion before the panel
+  engine.RunSeconds(4.5);
+  ASSERT_TRUE(Active("Canvas/CompletePanel"));
+  const int coins = Coins();
+
+  KillAsPlayer(Spawn(kWolf));
+  KillAsPlayer(Spawn(kHare));
+  KillPlayer();
+  const scenes::BoxInfo& volume = content()->map.levelFailVolumes.front();
+  gm().player->transform().SetPosition(volume.centre);
+  engine.RunSeconds(1);
+
+  EXPECT_FALSE(Player().dead);
+  EXPECT_FLOAT_EQ(Player().hitPoints, gm().playersFullHealth);
+  EXPECT_EQ(career.noOfKilledEnemies, 3);
+  EXPECT_EQ(Label("Canvas/HUD/CareerHud/KilledNoText"), "3/3");
+  EXPECT_EQ(Coins(), coins) << "a kill behind the panel pays nothing";
+  EXPECT_FALSE(Active("Canvas/FailPanel"));
+  EXPECT_TRUE(Active("Canvas/CompletePanel"));
+  EXPECT_EQ(gm().decidedResult, "level complete");
+}
+
+TEST_F(ModesTest, TheFailPanelSaysWhyTheLevelFailed) {
+  struct Case {
+    const char* what;
+    bool byWolf;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"a wolf's bite", true, "Killed by a Grey Wolf"},
+                        Case{"the map's edge", false, "You left the hunting area"}}) {
+    SCOPED_TRACE(c.what);
+    Start("CareerMode", [&] { engine.store().SetInt("ActiveLevel", 7); });
+    if (c.byWolf) {
+      GameObject& wolf = Spawn(kWolf, {0, 0, 1.5f});
+      engine.RunFrames(1);
+      wolf.GetComponent<fps::Npc>()->followPlayer = true;  // no warning: it is on the player already
+      engine.RunSeconds(20);
+    } else {
+      gm().player->transform().SetPosition(content()->map.levelFailVolumes.front().centre);
+      engine.RunSeconds(1);
+    }
+    EXPECT_TRUE(Active("Canvas/FailPanel"));
+    EXPECT_EQ(gm().failReason, c.reason);
+    EXPECT_EQ(Label("Canvas/FailPanel/Card/ReasonText"), c.reason);
+  }
+}
+
+TEST_F(ModesTest, EveryLevelsHerdHoldsItsTargetSpecies) {
+  const auto& levels = content()->levels;
+  for (std::size_t level = 0; level < levels.size(); ++level) {
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE("level index " + std::to_string(level) + ", seed " + std::to_string(seed));
+      engine.random().Seed(seed);
+      Start("CareerMode", [&] { engine.store().SetInt("ActiveLevel", static_cast<int>(level)); });
+      auto& career = *game::LevelManager::instance;
+      gm().OK();
+      engine.RunSeconds(career.maxEnemiesinScene + 0.5);
+      int targets = 0, herd = 0;
+      for (auto* damage : engine.FindObjectsOfType<game::DamageManager>()) {
+        ++herd;
+        targets += damage->enemyNumber == levels[level].targetSpecies;
+        const auto& pool = levels[level].species;
+        EXPECT_NE(std::find(pool.begin(), pool.end(), damage->enemyNumber), pool.end()) << "drawn from the pool";
+      }
+      EXPECT_EQ(herd, career.maxEnemiesinScene);
+      EXPECT_GE(targets, 1);
+    }
+  }
+}
+
+TEST_F(ModesTest, AHostileAnimalWarnsBeforeItChargesUnlessItIsWounded) {
+  Start("CareerMode", [&] { engine.store().SetInt("ActiveLevel", 7); });
+  auto temper = [](GameObject& animal) -> game::Aggression& {
+    auto& a = animal.AddComponent<game::Aggression>();
+    a.temper = {16, 2.5f, 0.5f, 2};
+    return a;
+  };
+  GameObject& near = Spawn(kWolf, {0, 0, 10});
+  GameObject& far = Spawn(kWolf, {0, 0, 40});
+  auto& warned = temper(near);
+  auto& calm = temper(far);
+  engine.RunSeconds(2);
+  EXPECT_EQ(warned.stage(), game::Aggression::Stage::Warning) << "the player is within its notice distance";
+  EXPECT_FALSE(near.GetComponent<fps::Npc>()->followPlayer);
+  EXPECT_FLOAT_EQ(Player().hitPoints, gm().playersFullHealth);
+  EXPECT_EQ(calm.stage(), game::Aggression::Stage::Calm);
+  engine.RunSeconds(0.6);
+  EXPECT_EQ(warned.stage(), game::Aggression::Stage::Charging);
+  EXPECT_TRUE(near.GetComponent<fps::Npc>()->followPlayer);
+  EXPECT_FLOAT_EQ(near.GetComponent<fps::Npc>()->attackDamage, content()->species[kWolf].attackDamage * 0.5f);
+
+  pkg::DamageInfo graze;
+  graze.amount = 1;
+  graze.fromPlayer = true;
+  far.GetComponent<fps::Npc>()->ApplyDamage(graze);
+  engine.RunFrames(1);
+  EXPECT_EQ(calm.stage(), game::Aggression::Stage::Charging) << "a wound is answered at once";
+}
+
+TEST_F(ModesTest, TheFreeHuntsDeathPanelShowsTheHunt) {
+  Start("FreeMode", [&] { engine.store().SetFloat("SelectedTime", 60); });
+  KillAsPlayer(Spawn(kDeer));
+  KillAsPlayer(Spawn(kWolf), 6);
+  const int coins = Coins();
+  KillPlayer();
+  EXPECT_EQ(gm().decidedResult, "died");
+  EXPECT_EQ(Label("Canvas/PlayerDiePanel/Card/TotalKilledText"), "2");
+  EXPECT_EQ(Label("Canvas/PlayerDiePanel/Card/HeadShotText"), "1");
+  EXPECT_EQ(Label("Canvas/PlayerDiePanel/Card/TotalEarningsText"), std::to_string(coins));
+  engine.RunFrames(1);
+  EXPECT_FALSE(Active("Canvas/HUD/Minimap")) << "the panel covers the map";
+  EXPECT_FALSE(Active("Canvas/HUD/PauseBtn"));
+}
+
+TEST_F(ModesTest, TheMapAndPauseButtonWaitOutTheBlackFade) {
+  Start("FreeMode", [&] { engine.store().SetFloat("SelectedTime", 60); });
+  engine.RunSeconds(1.1);  // the car shows after a second
+  gm().SitInCar();
+  engine.RunFrames(1);
+  EXPECT_FALSE(Active("Canvas/HUD/Minimap"));
+  EXPECT_FALSE(Active("Canvas/HUD/PauseBtn"));
+  engine.RunSeconds(1);
+  EXPECT_TRUE(Active("Canvas/HUD/Minimap")) << "back once the fade has played";
+  EXPECT_TRUE(Active("Canvas/HUD/PauseBtn"));
 }
 
 }  // namespace
