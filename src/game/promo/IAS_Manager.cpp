@@ -1,0 +1,371 @@
+#include "game/promo/IAS_Manager.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/services/Application.h"
+#include "engine/services/Input.h"
+#include "engine/store/SavedData.h"
+#include "game/core/StoredKeys.h"
+#include "game/promo/ImageCache.h"
+#include "game/promo/JarLoader.h"
+#include "game/promo/PromoNet.h"
+#include "platform/image/ImageDecode.h"
+
+namespace game::promo {
+
+namespace fs = std::filesystem;
+
+IAS_Manager* IAS_Manager::Instance = nullptr;
+
+std::shared_ptr<platform::HttpClient>& PromoHttp() {
+  static std::shared_ptr<platform::HttpClient> client;
+  return client;
+}
+std::string& PromoFeedOverride() {
+  static std::string url;
+  return url;
+}
+
+const engine::OpTable& IAS_Manager::StaticOperations() {
+  static const engine::OpTable table = engine::MakeOps<IAS_Manager>({
+      {"ResetMainBanners", &IAS_Manager::ResetMainBanners},
+      {"ResetBackscreenBanners", &IAS_Manager::ResetBackscreenBanners},
+  });
+  return table;
+}
+
+const engine::FieldTable& IAS_Manager::StaticFields() {
+  static const engine::FieldTable table = engine::MakeFields<IAS_Manager>({
+      {"IAS_AdURL", &IAS_Manager::IAS_AdURL},
+      {"IAS_AdURL_Backscreen", &IAS_Manager::IAS_AdURL_Backscreen},
+      {"BundleID", &IAS_Manager::BundleID},
+      {"Main_IASReady", +[](const IAS_Manager& m) { return engine::FieldValue(m.Main_IASReady()); }},
+      {"Backscreen_IASReady", +[](const IAS_Manager& m) { return engine::FieldValue(m.Backscreen_IASReady()); }},
+      {"mainBanners", +[](const IAS_Manager& m) { return engine::FieldValue(static_cast<int>(m.Main_BannerURLs.size())); }},
+      {"backscreenBanners",
+       +[](const IAS_Manager& m) { return engine::FieldValue(static_cast<int>(m.Backscreen_BannerURLs.size())); }},
+      {"failedFeeds", +[](const IAS_Manager& m) { return engine::FieldValue(m.failedFeeds()); }},
+  });
+  return table;
+}
+
+namespace {
+
+/// A result handed back from the worker; the routine waits until `done`.
+template <class T>
+struct Pending {
+  bool done = false;
+  T value{};
+};
+
+std::shared_ptr<engine::Texture> MakeTexture(const std::string& name, platform::DecodedImage& image) {
+  auto texture = std::make_shared<engine::Texture>();
+  texture->name = name;
+  if (!texture->SetPixels(image.width, image.height, std::move(image.rgba))) return nullptr;
+  return texture;
+}
+
+std::shared_ptr<engine::Texture> Placeholder() {
+  auto texture = std::make_shared<engine::Texture>();
+  texture->name = "placeholder";
+  texture->SetPixels(100, 100, std::vector<std::uint8_t>(100 * 100 * 4, 0));
+  return texture;
+}
+
+}  // namespace
+
+void IAS_Manager::DebugLog(const std::string&) {
+  // The manager's chatter stays out of the log; what a player or developer needs is logged as it happens.
+}
+
+void IAS_Manager::Awake() {
+  Instance = this;
+  if (!PromoFeedOverride().empty()) {
+    IAS_AdURL = PromoFeedOverride();
+    IAS_AdURL_Backscreen = PromoFeedOverride();
+  }
+}
+
+void IAS_Manager::OnDestroy() {
+  *aliveToken_ = false;
+  if (Instance == this) Instance = nullptr;
+}
+
+void IAS_Manager::Start() {
+  UpdateInstalledPackages();
+  mainFetching_ = backFetching_ = true;
+  StartCoroutine(FetchMainBanners());
+  StartCoroutine(FetchBackscreenBanners());
+}
+
+void IAS_Manager::Update() {
+  if (developerKeys && engine().input().GetKeyDown("g")) ResetMainBanners();
+}
+
+void IAS_Manager::UpdateInstalledPackages() {
+  installedApps_.clear();
+  for (const char* family : {"com.lumenfield.", "com.tarnwick."}) {
+    for (auto& name : ParsePackageList(JarLoader::GetPackageList(family))) installedApps_.push_back(std::move(name));
+  }
+}
+
+engine::Routine IAS_Manager::DownloadFeed(std::string url, std::shared_ptr<std::vector<FeedEntry>> out,
+                                          std::shared_ptr<bool> ok) {
+  auto http = PromoHttp();
+  if (!http) {
+    ++failedFeeds_;
+    co_return;
+  }
+  auto pending = std::make_shared<Pending<platform::HttpResponse>>();
+  // Parsing happens off the main thread too; only the checked entries come back.
+  auto parsed = std::make_shared<std::vector<FeedEntry>>();
+  auto problems = std::make_shared<std::vector<std::string>>();
+  auto parseError = std::make_shared<std::string>();
+  http->Fetch(
+      {url, kMaxFeedBytes},
+      [parsed, problems, parseError](platform::HttpResponse& response) {
+        if (response.ok() && !ReadFeed(response.body, *parsed, *parseError, *problems)) response.error = *parseError;
+        response.body.clear();
+      },
+      [pending](platform::HttpResponse response) {
+        pending->value = std::move(response);
+        pending->done = true;
+      });
+  co_await engine::WaitUntil([pending] { return pending->done; });
+  for (const auto& line : *problems) engine().log().Warning("Promo feed " + url + ": skipped " + line);
+  if (!pending->value.ok()) {
+    engine().log().Warning("Promo feed " + url + " failed: " + pending->value.error);
+    ++failedFeeds_;
+    co_return;
+  }
+  *out = std::move(*parsed);
+  *ok = true;
+}
+
+engine::Routine IAS_Manager::FetchMainBanners() {
+  DebugLog("Fetching main banners..");
+  if (!mainRootNode_) {
+    auto entries = std::make_shared<std::vector<FeedEntry>>();
+    auto ok = std::make_shared<bool>(false);
+    co_await DownloadFeed(IAS_AdURL, entries, ok);
+    if (!*ok) {
+      mainFetching_ = false;
+      co_return;
+    }
+    std::vector<std::string> skipped;
+    *entries = OrderForMain(std::move(*entries), skipped);
+    for (const auto& line : skipped) engine().log().Warning("Promo feed " + IAS_AdURL + ": skipped " + line);
+    mainRootNode_ = entries;
+  }
+  MainSettings settings;
+  settings.bundleId = BundleID;
+  settings.installed = installedApps_;
+  settings.isAd = {isAd1, isAd2, isAd3, isAd4, isAd5};
+  auto& store = engine().store();
+  MainChoice choice = SelectMain(
+      *mainRootNode_, settings, [&](int screen) { return store.GetInt(keys::AdSlot(screen), 0); },
+      [&](int screen, int position) { store.SetInt(keys::AdSlot(screen), position); },
+      [this](const std::string& line) { DebugLog(line); });
+  Main_BannerURLs = std::move(choice.urls);
+  Main_BannerImageURLs = std::move(choice.imageUrls);
+  co_await ImagePhase(false);
+  co_await engine::WaitForEndOfFrame();
+  mainReady_ = true;
+  mainFetching_ = false;
+  mainLastUpdated_ = engine().time().time;
+  DebugLog("Main IAS marked as ready!");
+  OnIASComplete();
+}
+
+engine::Routine IAS_Manager::FetchBackscreenBanners() {
+  DebugLog("Fetching backscreen banners..");
+  if (!backscreenRootNode_) {
+    auto entries = std::make_shared<std::vector<FeedEntry>>();
+    auto ok = std::make_shared<bool>(false);
+    co_await DownloadFeed(IAS_AdURL_Backscreen, entries, ok);
+    if (!*ok) {
+      backFetching_ = false;
+      co_return;
+    }
+    backscreenRootNode_ = entries;
+  }
+  BackscreenChoice choice = SelectBackscreen(*backscreenRootNode_, installedApps_, Backscreen_AdLimit,
+                                             engine().random(), [this](const std::string& line) { DebugLog(line); });
+  Backscreen_BannerURLs = std::move(choice.urls);
+  Backscreen_BannerImageURLs = std::move(choice.imageUrls);
+  co_await ImagePhase(true);
+  co_await engine::WaitForEndOfFrame();
+  backReady_ = true;
+  backFetching_ = false;
+  backLastUpdated_ = engine().time().time;
+  DebugLog("Backscreen IAS marked as ready!");
+  OnIASComplete();
+}
+
+engine::Routine IAS_Manager::ImagePhase(bool backscreen) {
+  const std::string set = backscreen ? "(Backscreen)" : "(Main)";
+  const auto& imageUrls = backscreen ? Backscreen_BannerImageURLs : Main_BannerImageURLs;
+  const std::size_t positions =
+      backscreen ? std::min(imageUrls.size(), static_cast<std::size_t>(std::max(Backscreen_AdLimit, 0)))
+                 : imageUrls.size();
+  const fs::path folder = engine().application().persistentDataPath();
+  for (std::size_t i = 0; i < positions; ++i) {
+    if (!backscreen) {
+      Main_BannerTextures.push_back(Placeholder());
+      if (!includedScreenIDs.empty() &&
+          std::find(includedScreenIDs.begin(), includedScreenIDs.end(), static_cast<int>(i) + 1) ==
+              includedScreenIDs.end())
+        continue;
+    }
+    const std::string url = imageUrls[i];
+    std::shared_ptr<engine::Texture> texture;
+    if (!url.empty()) {
+      const ImageKey key = SplitImageUrl(url);
+      if (!NeedToDownload(key.key, key.stamp)) {
+        texture = CachedTextures[key.key];
+      } else {
+        const auto name = CacheFileName(key.key, key.stamp);
+        const fs::path local = (name && !folder.empty()) ? folder / *name : fs::path();
+        const Ticks now = SecondsToTicks(engine().clock().NowSeconds());
+        auto image = std::make_shared<platform::DecodedImage>();
+        auto http = PromoHttp();
+        // From disk first: read, decode and refresh its last use off the main thread.
+        if (!local.empty() && http) {
+          auto state = std::make_shared<Pending<int>>();  // 0 missing, 1 loaded, 2 corrupt (deleted)
+          http->RunOffMain(
+              [local, now, image, state] {
+                const auto bytes = ReadCacheFile(local, kMaxImageBytes);
+                std::error_code code;
+                if (!bytes) {
+                  state->value = fs::exists(fs::symlink_status(local, code)) ? 2 : 0;
+                  if (state->value == 2) fs::remove(local, code);
+                  return;
+                }
+                *image = platform::DecodeImage(*bytes);
+                if (!image->ok()) {
+                  state->value = 2;
+                  fs::remove(local, code);
+                  return;
+                }
+                std::string error;
+                TouchCacheFile(local, now, error);
+                state->value = 1;
+              },
+              [state] { state->done = true; });
+          co_await engine::WaitUntil([state] { return state->done; });
+          if (state->value == 2) {
+            engine().log().Warning("IAS Image " + set + " is corrupt and will be deleted!");
+            if (!backscreen) Main_BannerTextures.push_back(Placeholder());
+          }
+          if (state->value == 1) texture = MakeTexture(*name, *image);
+        }
+        if (!texture && http) {
+          auto pending = std::make_shared<Pending<platform::HttpResponse>>();
+          const std::string fileName = name ? *name : std::string();
+          http->Fetch(
+              {url, kMaxImageBytes},
+              [image, local, fileName, now](platform::HttpResponse& response) {
+                if (!response.ok()) return;
+                *image = platform::DecodeImage(response.body);
+                if (!image->ok()) {
+                  response.error = image->error;
+                  return;
+                }
+                if (local.empty()) return;
+                std::string error;
+                if (WriteCacheFile(local.parent_path(), fileName, response.body, error))
+                  TouchCacheFile(local, now, error);
+                response.body.clear();
+              },
+              [pending](platform::HttpResponse response) {
+                pending->value = std::move(response);
+                pending->done = true;
+              });
+          co_await engine::WaitUntil([pending] { return pending->done; });
+          if (pending->value.ok())
+            texture = MakeTexture(name ? *name : key.key, *image);
+          else
+            engine().log().Warning("IAS Image " + set + " Error: " + pending->value.error + " (" + url + ")");
+        }
+        // A failed image enters neither cache, so the next fetch tries again.
+        if (texture) SetCachedTexture(key.key, key.stamp, texture);
+      }
+    }
+    if (backscreen) {
+      Backscreen_BannerTextures.push_back(texture);
+    } else if (texture) {
+      Main_BannerTextures[i] = texture;
+    }
+  }
+}
+
+void IAS_Manager::OnIASComplete() {
+  DebugLog("A set of IAS ads has completed loading!");
+  UpdateInstalledPackages();
+  if (mainReady_ && backReady_ && !CacheCleanedThisSession) CleanOldCacheData();
+}
+
+void IAS_Manager::CleanOldCacheData() {
+  CacheCleanedThisSession = true;
+  const fs::path folder = engine().application().persistentDataPath();
+  auto http = PromoHttp();
+  if (folder.empty() || !http) return;
+  const Ticks now = SecondsToTicks(engine().clock().NowSeconds());
+  auto deleted = std::make_shared<std::vector<std::string>>();
+  engine::Log* log = &engine().log();
+  auto alive = aliveToken_;
+  http->RunOffMain([folder, now, deleted] { *deleted = CleanOldCacheFiles(folder, now); },
+                   [deleted, log, alive] {
+                     if (!*alive) return;
+                     for (const auto& name : *deleted) log->Info("Promo cache: deleted " + name + ", unused for 30 days");
+                   });
+}
+
+bool IAS_Manager::NeedToDownload(const std::string& url, int stamp) const {
+  const auto found = CachedURLs.find(url);
+  return found == CachedURLs.end() || found->second != stamp;
+}
+
+void IAS_Manager::SetCachedTexture(const std::string& url, int stamp, std::shared_ptr<engine::Texture> texture) {
+  CachedTextures[url] = std::move(texture);
+  CachedURLs[url] = stamp;
+}
+
+std::string IAS_Manager::GetAdURL(int bannerIndex, bool isBackscreen) {
+  const auto& list = isBackscreen ? Backscreen_BannerURLs : Main_BannerURLs;
+  if (bannerIndex < 1 || static_cast<std::size_t>(bannerIndex) > list.size()) return {};
+  return list[static_cast<std::size_t>(bannerIndex) - 1];
+}
+
+std::shared_ptr<engine::Texture> IAS_Manager::GetAdTexture(int bannerIndex, bool isBackscreen) {
+  const auto& list = isBackscreen ? Backscreen_BannerTextures : Main_BannerTextures;
+  if (bannerIndex < 1 || static_cast<std::size_t>(bannerIndex) > list.size()) return nullptr;
+  return list[static_cast<std::size_t>(bannerIndex) - 1];
+}
+
+void IAS_Manager::ResetMainBanners() {
+  if (!mainReady_) return;
+  DebugLog("Resetting main banners");
+  mainReady_ = false;
+  Main_BannerURLs.clear();
+  Main_BannerImageURLs.clear();
+  Main_BannerTextures.clear();
+  mainFetching_ = true;
+  StartCoroutine(FetchMainBanners());
+}
+
+void IAS_Manager::ResetBackscreenBanners() {
+  if (!backReady_) return;
+  DebugLog("Resetting backscreen banners");
+  backReady_ = false;
+  Backscreen_BannerURLs.clear();
+  Backscreen_BannerImageURLs.clear();
+  Backscreen_BannerTextures.clear();
+  backFetching_ = true;
+  StartCoroutine(FetchBackscreenBanners());
+}
+
+}  // namespace game::promo
