@@ -21,6 +21,7 @@
 #include "game/frontend/ShopDetails.h"
 #include "game/frontend/Showroom.h"
 #include "packages/fps/GunModel.h"
+#include "scenes/PromoBanners.h"
 #include "scenes/SceneKit.h"
 #include "scenes/WorldLooks.h"
 #include "scenes/content/Content.h"
@@ -419,6 +420,7 @@ void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& c
   BuildCarScreen(canvas, menu, *content);
   BuildShopScreen(canvas, menu);
   BuildShowroom(scene, menu, *content, backdrop);
+  AddPromoBanners(canvas);
 
   // The balance, over every screen.
   GameObject& coinsBox = MakeImage(canvas, "CoinsBox", {kTopRight, {-140, -45}, {240, 56}}, kStand);

@@ -35,6 +35,7 @@ const std::map<std::string, std::vector<std::string>> kAllowed = {
     {"platform/json", {"engine/core"}},
     {"platform/http", {"engine/core"}},
     {"platform/image", {"engine/core"}},
+    {"platform/apps", {"engine/core"}},
     // Packages: reusable parts that know nothing of this game; common is shared by the others.
     {"packages/common", {"engine", "platform"}},
     {"packages/creature", {"engine", "platform", "packages/common"}},

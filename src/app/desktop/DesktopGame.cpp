@@ -14,6 +14,7 @@
 #include "app/desktop/Gl.h"
 #include "app/desktop/InputMapper.h"
 #include "app/desktop/PlatformServices.h"
+#include "app/desktop/PromoBackend.h"
 #include "app/desktop/RenderQuality.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlAudioBackend.h"
@@ -76,6 +77,7 @@ DesktopGame::~DesktopGame() {
   input_.reset();
   ui_.reset();
   world_.reset();
+  RemovePromoBackend();
   engine_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
@@ -143,6 +145,7 @@ int DesktopGame::Start() {
   }
   // Scripted runs record the addresses the game opens rather than start a browser.
   InstallPlatformServices(engine_->application(), options_.script.empty());
+  InstallPromoBackend(*engine_);
   std::string error;
   std::shared_ptr<const scenes::Content> content;
   if (!scenes::RegisterGameScenes(*engine_, &error, &content)) return Fail("the game's content is not valid: " + error);

@@ -12,6 +12,7 @@
 #include "app/headless/HuntCommands.h"
 #include "app/headless/InspectCommands.h"
 #include "app/headless/MenuCommands.h"
+#include "app/headless/PromoCommands.h"
 #include "app/headless/SceneDump.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/EventSystem.h"
@@ -431,6 +432,7 @@ const std::vector<CommandEntry>& CommandTable() {
     for (const CommandEntry& entry : InspectCommands()) all.push_back(entry);
     for (const CommandEntry& entry : HuntCommands()) all.push_back(entry);
     for (const CommandEntry& entry : MenuCommands()) all.push_back(entry);
+    for (const CommandEntry& entry : PromoCommands()) all.push_back(entry);
     return all;
   }();
   return table;

@@ -112,51 +112,56 @@ void IAS_Manager::UpdateInstalledPackages() {
   }
 }
 
-engine::Routine IAS_Manager::DownloadFeed(std::string url, std::shared_ptr<std::vector<FeedEntry>> out,
-                                          std::shared_ptr<bool> ok) {
+std::shared_ptr<IAS_Manager::FeedDownload> IAS_Manager::StartFeedDownload(const std::string& url) {
+  auto download = std::make_shared<FeedDownload>();
   auto http = PromoHttp();
   if (!http) {
-    ++failedFeeds_;
-    co_return;
+    download->error = "no network";
+    download->done = true;
+    return download;
   }
-  auto pending = std::make_shared<Pending<platform::HttpResponse>>();
   // Parsing happens off the main thread too; only the checked entries come back.
-  auto parsed = std::make_shared<std::vector<FeedEntry>>();
-  auto problems = std::make_shared<std::vector<std::string>>();
-  auto parseError = std::make_shared<std::string>();
+  auto parsed = std::make_shared<FeedDownload>();
   http->Fetch(
       {url, kMaxFeedBytes},
-      [parsed, problems, parseError](platform::HttpResponse& response) {
-        if (response.ok() && !ReadFeed(response.body, *parsed, *parseError, *problems)) response.error = *parseError;
+      [parsed](platform::HttpResponse& response) {
+        if (response.ok() && !ReadFeed(response.body, parsed->entries, parsed->error, parsed->problems))
+          response.error = parsed->error;
         response.body.clear();
       },
-      [pending](platform::HttpResponse response) {
-        pending->value = std::move(response);
-        pending->done = true;
+      [download, parsed](platform::HttpResponse response) {
+        download->entries = std::move(parsed->entries);
+        download->problems = std::move(parsed->problems);
+        download->error = response.error;
+        download->done = true;
       });
-  co_await engine::WaitUntil([pending] { return pending->done; });
-  for (const auto& line : *problems) engine().log().Warning("Promo feed " + url + ": skipped " + line);
-  if (!pending->value.ok()) {
-    engine().log().Warning("Promo feed " + url + " failed: " + pending->value.error);
+  return download;
+}
+
+bool IAS_Manager::FinishFeedDownload(FeedDownload& download, const std::string& url) {
+  for (const auto& line : download.problems) engine().log().Warning("Promo feed " + url + ": skipped " + line);
+  if (!download.error.empty()) {
+    engine().log().Warning("Promo feed " + url + " failed: " + download.error);
     ++failedFeeds_;
-    co_return;
+    return false;
   }
-  *out = std::move(*parsed);
-  *ok = true;
+  return true;
 }
 
 engine::Routine IAS_Manager::FetchMainBanners() {
   DebugLog("Fetching main banners..");
   if (!mainRootNode_) {
-    auto entries = std::make_shared<std::vector<FeedEntry>>();
-    auto ok = std::make_shared<bool>(false);
-    co_await DownloadFeed(IAS_AdURL, entries, ok);
-    if (!*ok) {
+    auto download = StartFeedDownload(IAS_AdURL);
+    {
+      engine::WaitUntil until([download] { return download->done; });
+      co_await until;
+    }
+    if (!FinishFeedDownload(*download, IAS_AdURL)) {
       mainFetching_ = false;
       co_return;
     }
     std::vector<std::string> skipped;
-    *entries = OrderForMain(std::move(*entries), skipped);
+    auto entries = std::make_shared<std::vector<FeedEntry>>(OrderForMain(std::move(download->entries), skipped));
     for (const auto& line : skipped) engine().log().Warning("Promo feed " + IAS_AdURL + ": skipped " + line);
     mainRootNode_ = entries;
   }
@@ -183,14 +188,16 @@ engine::Routine IAS_Manager::FetchMainBanners() {
 engine::Routine IAS_Manager::FetchBackscreenBanners() {
   DebugLog("Fetching backscreen banners..");
   if (!backscreenRootNode_) {
-    auto entries = std::make_shared<std::vector<FeedEntry>>();
-    auto ok = std::make_shared<bool>(false);
-    co_await DownloadFeed(IAS_AdURL_Backscreen, entries, ok);
-    if (!*ok) {
+    auto download = StartFeedDownload(IAS_AdURL_Backscreen);
+    {
+      engine::WaitUntil until([download] { return download->done; });
+      co_await until;
+    }
+    if (!FinishFeedDownload(*download, IAS_AdURL_Backscreen)) {
       backFetching_ = false;
       co_return;
     }
-    backscreenRootNode_ = entries;
+    backscreenRootNode_ = std::make_shared<std::vector<FeedEntry>>(std::move(download->entries));
   }
   BackscreenChoice choice = SelectBackscreen(*backscreenRootNode_, installedApps_, Backscreen_AdLimit,
                                              engine().random(), [this](const std::string& line) { DebugLog(line); });
@@ -255,7 +262,10 @@ engine::Routine IAS_Manager::ImagePhase(bool backscreen) {
                 state->value = 1;
               },
               [state] { state->done = true; });
-          co_await engine::WaitUntil([state] { return state->done; });
+          {
+      engine::WaitUntil until([state] { return state->done; });
+      co_await until;
+    }
           if (state->value == 2) {
             engine().log().Warning("IAS Image " + set + " is corrupt and will be deleted!");
             if (!backscreen) Main_BannerTextures.push_back(Placeholder());
@@ -284,7 +294,10 @@ engine::Routine IAS_Manager::ImagePhase(bool backscreen) {
                 pending->value = std::move(response);
                 pending->done = true;
               });
-          co_await engine::WaitUntil([pending] { return pending->done; });
+          {
+      engine::WaitUntil until([pending] { return pending->done; });
+      co_await until;
+    }
           if (pending->value.ok())
             texture = MakeTexture(name ? *name : key.key, *image);
           else

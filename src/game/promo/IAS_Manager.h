@@ -76,9 +76,16 @@ class IAS_Manager : public engine::Component {
   engine::Routine FetchMainBanners();
   engine::Routine FetchBackscreenBanners();
   engine::Routine ImagePhase(bool backscreen);
-  /// Downloads a feed; false (logged) when it failed.
-  engine::Routine DownloadFeed(std::string url, std::shared_ptr<std::vector<FeedEntry>> out,
-                               std::shared_ptr<bool> ok);
+  /// A feed download under way: `done` once its answer is on the main thread.
+  struct FeedDownload {
+    bool done = false;
+    std::vector<FeedEntry> entries;
+    std::vector<std::string> problems;
+    std::string error;
+  };
+  std::shared_ptr<FeedDownload> StartFeedDownload(const std::string& url);
+  /// Logs the skipped entries and a failure; false when the download failed.
+  bool FinishFeedDownload(FeedDownload& download, const std::string& url);
   void UpdateInstalledPackages();
   void OnIASComplete();
   void DebugLog(const std::string& message);
