@@ -111,12 +111,10 @@ void ClockDays(Automation& a, const Command& c) {
 
 void Clean(Automation& a, const Command&) {
   IAS_Manager& m = Manager();
+  const int before = m.cleanupsFinished();
   m.CleanOldCacheData();
-  // The clean-up runs on the download thread; a frame or two later its answer is in.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (a.engine().mainThread().Empty() && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  a.engine().Frame(a.step());
+  // The clean-up runs on the download thread, after whatever is queued there.
+  RunUntil(a, 10, [&m, before] { return m.cleanupsFinished() > before; }, "the cache clean-up");
 }
 
 void Click(Automation& a, const Command& c) {

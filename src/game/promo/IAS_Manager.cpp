@@ -328,12 +328,13 @@ void IAS_Manager::CleanOldCacheData() {
   if (folder.empty() || !http) return;
   const Ticks now = SecondsToTicks(engine().clock().NowSeconds());
   auto deleted = std::make_shared<std::vector<std::string>>();
-  engine::Log* log = &engine().log();
   auto alive = aliveToken_;
   http->RunOffMain([folder, now, deleted] { *deleted = CleanOldCacheFiles(folder, now); },
-                   [deleted, log, alive] {
+                   [this, deleted, alive] {
                      if (!*alive) return;
-                     for (const auto& name : *deleted) log->Info("Promo cache: deleted " + name + ", unused for 30 days");
+                     for (const auto& name : *deleted)
+                       engine().log().Info("Promo cache: deleted " + name + ", unused for 30 days");
+                     ++cleanupsFinished_;
                    });
 }
 

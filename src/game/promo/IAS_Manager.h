@@ -55,6 +55,8 @@ class IAS_Manager : public engine::Component {
   void SetInstalledApps(std::vector<std::string> apps) { installedApps_ = std::move(apps); }
   /// How many feed downloads failed (not JSON, no "slots", network): the set stays hidden.
   int failedFeeds() const { return failedFeeds_; }
+  /// Clean-ups whose deletions are done.
+  int cleanupsFinished() const { return cleanupsFinished_; }
 
   /// The link of a banner; empty for an index the set does not have.
   std::string GetAdURL(int bannerIndex, bool isBackscreen);
@@ -94,6 +96,7 @@ class IAS_Manager : public engine::Component {
   bool mainFetching_ = false, backFetching_ = false;
   double mainLastUpdated_ = 0, backLastUpdated_ = 0;
   int failedFeeds_ = 0;
+  int cleanupsFinished_ = 0;
   std::vector<std::string> installedApps_;
   // The feeds as read, kept for fetches after a reset (the main one in its screen order).
   std::shared_ptr<std::vector<FeedEntry>> mainRootNode_, backscreenRootNode_;
