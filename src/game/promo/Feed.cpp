@@ -112,14 +112,20 @@ MainChoice SelectMain(const std::vector<FeedEntry>& ordered, const MainSettings&
   // back in, once; one with nothing but this app stays empty.
   std::vector<bool> letInstalled(static_cast<std::size_t>(screens), false);
   std::vector<int> eligibleCount;
-  const auto eligible = [&](const FeedEntry& e) {
-    if (own(e)) return false;
-    return letInstalled[static_cast<std::size_t>(e.screen - 1)] || !IsInstalled(e.adurl, settings.installed);
+  // Each entry's own-app and installed tests, once: they are substring searches over every name.
+  std::vector<char> ownApp(ordered.size()), installed(ordered.size());
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    ownApp[i] = own(ordered[i]);
+    installed[i] = !ownApp[i] && IsInstalled(ordered[i].adurl, settings.installed);
+  }
+  const auto eligibleAt = [&](std::size_t i) {
+    if (ownApp[i]) return false;
+    return letInstalled[static_cast<std::size_t>(ordered[i].screen - 1)] || !installed[i];
   };
   for (int pass = 0; pass < 2; ++pass) {
     eligibleCount.assign(static_cast<std::size_t>(screens), 0);
-    for (const auto& e : ordered)
-      if (eligible(e)) ++eligibleCount[static_cast<std::size_t>(e.screen - 1)];
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+      if (eligibleAt(i)) ++eligibleCount[static_cast<std::size_t>(ordered[i].screen - 1)];
     bool rerun = false;
     for (int s = 0; s < screens && pass == 0; ++s) {
       if (eligibleCount[static_cast<std::size_t>(s)] == 0) {
@@ -137,8 +143,9 @@ MainChoice SelectMain(const std::vector<FeedEntry>& ordered, const MainSettings&
   choice.imageUrls.assign(static_cast<std::size_t>(screens), "");
   choice.reran = letInstalled;
   int last = 0, counter = 0, rotation = 0;
-  for (const auto& e : ordered) {
-    if (!eligible(e)) continue;
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    if (!eligibleAt(i)) continue;
+    const FeedEntry& e = ordered[i];
     if (e.screen == last) {
       ++counter;
     } else {

@@ -112,7 +112,7 @@ void IAS_Manager::UpdateInstalledPackages() {
   }
 }
 
-std::shared_ptr<IAS_Manager::FeedDownload> IAS_Manager::StartFeedDownload(const std::string& url) {
+std::shared_ptr<IAS_Manager::FeedDownload> IAS_Manager::StartFeedDownload(const std::string& url, bool mainOrder) {
   auto download = std::make_shared<FeedDownload>();
   auto http = PromoHttp();
   if (!http) {
@@ -124,9 +124,11 @@ std::shared_ptr<IAS_Manager::FeedDownload> IAS_Manager::StartFeedDownload(const 
   auto parsed = std::make_shared<FeedDownload>();
   http->Fetch(
       {url, kMaxFeedBytes},
-      [parsed](platform::HttpResponse& response) {
+      [parsed, mainOrder](platform::HttpResponse& response) {
         if (response.ok() && !ReadFeed(response.body, parsed->entries, parsed->error, parsed->problems))
           response.error = parsed->error;
+        else if (response.ok() && mainOrder)
+          parsed->entries = OrderForMain(std::move(parsed->entries), parsed->problems);
         response.body.clear();
       },
       [download, parsed](platform::HttpResponse response) {
@@ -148,10 +150,19 @@ bool IAS_Manager::FinishFeedDownload(FeedDownload& download, const std::string& 
   return true;
 }
 
+void IAS_Manager::RunSelection(const std::shared_ptr<Selection>& selection, std::function<void()> work) {
+  if (auto http = PromoHttp()) {
+    http->RunOffMain(std::move(work), [selection] { selection->done = true; });
+  } else {
+    work();
+    selection->done = true;
+  }
+}
+
 engine::Routine IAS_Manager::FetchMainBanners() {
   DebugLog("Fetching main banners..");
   if (!mainRootNode_) {
-    auto download = StartFeedDownload(IAS_AdURL);
+    auto download = StartFeedDownload(IAS_AdURL, true);
     {
       engine::WaitUntil until([download] { return download->done; });
       co_await until;
@@ -160,22 +171,28 @@ engine::Routine IAS_Manager::FetchMainBanners() {
       mainFetching_ = false;
       co_return;
     }
-    std::vector<std::string> skipped;
-    auto entries = std::make_shared<std::vector<FeedEntry>>(OrderForMain(std::move(download->entries), skipped));
-    for (const auto& line : skipped) engine().log().Warning("Promo feed " + IAS_AdURL + ": skipped " + line);
-    mainRootNode_ = entries;
+    mainRootNode_ = std::make_shared<std::vector<FeedEntry>>(std::move(download->entries));
   }
-  MainSettings settings;
-  settings.bundleId = BundleID;
-  settings.installed = installedApps_;
-  settings.isAd = {isAd1, isAd2, isAd3, isAd4, isAd5};
-  auto& store = engine().store();
-  MainChoice choice = SelectMain(
-      *mainRootNode_, settings, [&](int screen) { return store.GetInt(keys::AdSlot(screen), 0); },
-      [&](int screen, int position) { store.SetInt(keys::AdSlot(screen), position); },
-      [this](const std::string& line) { DebugLog(line); });
-  Main_BannerURLs = std::move(choice.urls);
-  Main_BannerImageURLs = std::move(choice.imageUrls);
+  // The choice runs off the main thread on a copy of what it reads: the saved positions of screens 1 to 9,
+  // the installed list and the settings. Only the positions it writes come back to the store here.
+  auto selection = std::make_shared<Selection>();
+  selection->settings.bundleId = BundleID;
+  selection->settings.installed = installedApps_;
+  selection->settings.isAd = {isAd1, isAd2, isAd3, isAd4, isAd5};
+  for (int screen = 1; screen <= 9; ++screen) selection->saved[screen] = engine().store().GetInt(keys::AdSlot(screen), 0);
+  {
+    auto tree = mainRootNode_;
+    RunSelection(selection, [selection, tree] {
+      selection->main = SelectMain(
+          *tree, selection->settings, [selection](int screen) { return selection->saved[screen]; },
+          [selection](int screen, int position) { selection->writes[screen] = position; }, [](const std::string&) {});
+    });
+    engine::WaitUntil until([selection] { return selection->done; });
+    co_await until;
+  }
+  for (const auto& [screen, position] : selection->writes) engine().store().SetInt(keys::AdSlot(screen), position);
+  Main_BannerURLs = std::move(selection->main.urls);
+  Main_BannerImageURLs = std::move(selection->main.imageUrls);
   co_await ImagePhase(false);
   co_await engine::WaitForEndOfFrame();
   mainReady_ = true;
@@ -188,7 +205,7 @@ engine::Routine IAS_Manager::FetchMainBanners() {
 engine::Routine IAS_Manager::FetchBackscreenBanners() {
   DebugLog("Fetching backscreen banners..");
   if (!backscreenRootNode_) {
-    auto download = StartFeedDownload(IAS_AdURL_Backscreen);
+    auto download = StartFeedDownload(IAS_AdURL_Backscreen, false);
     {
       engine::WaitUntil until([download] { return download->done; });
       co_await until;
@@ -199,10 +216,22 @@ engine::Routine IAS_Manager::FetchBackscreenBanners() {
     }
     backscreenRootNode_ = std::make_shared<std::vector<FeedEntry>>(std::move(download->entries));
   }
-  BackscreenChoice choice = SelectBackscreen(*backscreenRootNode_, installedApps_, Backscreen_AdLimit,
-                                             engine().random(), [this](const std::string& line) { DebugLog(line); });
-  Backscreen_BannerURLs = std::move(choice.urls);
-  Backscreen_BannerImageURLs = std::move(choice.imageUrls);
+  auto selection = std::make_shared<Selection>();
+  selection->settings.installed = installedApps_;
+  const std::uint64_t seed = static_cast<std::uint64_t>(engine().random().Range(0, 1 << 30));
+  {
+    auto tree = backscreenRootNode_;
+    const int limit = Backscreen_AdLimit;
+    RunSelection(selection, [selection, tree, limit, seed] {
+      engine::Random random(seed);
+      selection->back =
+          SelectBackscreen(*tree, selection->settings.installed, limit, random, [](const std::string&) {});
+    });
+    engine::WaitUntil until([selection] { return selection->done; });
+    co_await until;
+  }
+  Backscreen_BannerURLs = std::move(selection->back.urls);
+  Backscreen_BannerImageURLs = std::move(selection->back.imageUrls);
   co_await ImagePhase(true);
   co_await engine::WaitForEndOfFrame();
   backReady_ = true;

@@ -85,7 +85,17 @@ class IAS_Manager : public engine::Component {
     std::vector<std::string> problems;
     std::string error;
   };
-  std::shared_ptr<FeedDownload> StartFeedDownload(const std::string& url);
+  /// `mainOrder`: the main set's order (reversed, screens checked), made off the main thread too.
+  std::shared_ptr<FeedDownload> StartFeedDownload(const std::string& url, bool mainOrder);
+  /// A banner choice made off the main thread from copies; `done` once it is back.
+  struct Selection {
+    bool done = false;
+    MainSettings settings;
+    std::map<int, int> saved, writes;
+    MainChoice main;
+    BackscreenChoice back;
+  };
+  void RunSelection(const std::shared_ptr<Selection>& selection, std::function<void()> work);
   /// Logs the skipped entries and a failure; false when the download failed.
   bool FinishFeedDownload(FeedDownload& download, const std::string& url);
   void UpdateInstalledPackages();
