@@ -143,7 +143,9 @@ std::shared_ptr<IAS_Manager::FeedDownload> IAS_Manager::StartFeedDownload(const 
 bool IAS_Manager::FinishFeedDownload(FeedDownload& download, const std::string& url) {
   for (const auto& line : download.problems) engine().log().Warning("Promo feed " + url + ": skipped " + line);
   if (!download.error.empty()) {
-    engine().log().Warning("Promo feed " + url + " failed: " + download.error);
+    // No client at all is the headless runner's and the tests' normal state: not worth a warning.
+    engine().log().Write(PromoHttp() ? engine::LogLevel::Warning : engine::LogLevel::Info,
+                         "Promo feed " + url + " failed: " + download.error);
     ++failedFeeds_;
     return false;
   }
