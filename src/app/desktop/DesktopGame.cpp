@@ -24,6 +24,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "game/devtools/DebugObjects.h"
+#include "game/promo/IAS_Manager.h"
 #include "scenes/GameScenes.h"
 
 namespace desktop {
@@ -321,6 +322,7 @@ void DesktopGame::HandleKey(const SDL_KeyboardEvent& key) {
   const bool fresh = key.repeat == 0;
   if (code == SDLK_F3 && fresh) {
     overlay_ = !overlay_;
+    game::promo::IAS_Manager::developerTools = overlay_;
   } else if (code == SDLK_F4 && fresh) {
     freeCamera_ = !freeCamera_;
     if (freeCamera_) {

@@ -19,6 +19,7 @@ namespace game::promo {
 namespace fs = std::filesystem;
 
 IAS_Manager* IAS_Manager::Instance = nullptr;
+bool IAS_Manager::developerTools = false;
 
 std::shared_ptr<platform::HttpClient>& PromoHttp() {
   static std::shared_ptr<platform::HttpClient> client;
@@ -102,7 +103,7 @@ void IAS_Manager::Start() {
 }
 
 void IAS_Manager::Update() {
-  if (developerKeys && engine().input().GetKeyDown("g")) ResetMainBanners();
+  if (developerTools && engine().input().GetKeyDown("G")) ResetMainBanners();
 }
 
 void IAS_Manager::UpdateInstalledPackages() {

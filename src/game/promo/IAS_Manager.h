@@ -33,8 +33,9 @@ class IAS_Manager : public engine::Component {
   std::string IAS_AdURL_Backscreen = kDefaultFeedUrl;
   int Backscreen_AdLimit = 3;
   bool isAd1 = false, isAd2 = false, isAd3 = false, isAd4 = false, isAd5 = false;
-  /// The reset key G is also the desktop's grenade key, so it resets only under the developer tools.
-  bool developerKeys = false;
+  /// G resets the main set only while the developer tools are on (the desktop's F3): G also throws a
+  /// grenade.
+  static bool developerTools;
 
   // The sets, as the banner views read them.
   std::vector<std::string> Main_BannerURLs, Main_BannerImageURLs;

@@ -214,6 +214,22 @@ TEST_F(PromoManager, DiskCacheIsUsedRepairedAndKeptInsideFiles) {
   EXPECT_TRUE(fs::is_symlink(files() / "link_1.png"));
 }
 
+TEST_F(PromoManager, TheResetKeyWorksOnlyUnderTheDeveloperTools) {
+  http->Serve(kFeed, Feed({{"s1a", "id=a", "i"}, {"s1b", "id=b", "i"}}));
+  IAS_Manager& manager = Make([](IAS_Manager& m) { m.isAd1 = true; });
+  engine.RunFrames(5);
+  ASSERT_EQ(manager.GetAdURL(1, false), "id=a");
+  for (bool tools : {false, true}) {
+    IAS_Manager::developerTools = tools;
+    engine.input().QueueKey("G", true);
+    engine.RunFrames(1);
+    engine.input().QueueKey("G", false);
+    engine.RunFrames(5);
+    EXPECT_EQ(manager.GetAdURL(1, false), tools ? "id=b" : "id=a") << "developer tools " << tools;
+  }
+  IAS_Manager::developerTools = false;
+}
+
 TEST_F(PromoManager, InstalledAppsComeFromTheBridgeAndDensityFromTheScreen) {
   JarLoader::ScriptedPackages() = {"com.lumenfield.one", "com.tarnwick.two", "org.other.three"};
   EXPECT_EQ(JarLoader::GetPackageList("com.lumenfield."), "com.lumenfield.one,");
