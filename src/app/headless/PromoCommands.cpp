@@ -111,10 +111,9 @@ void ClockDays(Automation& a, const Command& c) {
 
 void Clean(Automation& a, const Command&) {
   IAS_Manager& m = Manager();
-  const int before = m.cleanupsFinished();
   m.CleanOldCacheData();
-  // The clean-up runs on the download thread, after whatever is queued there.
-  RunUntil(a, 10, [&m, before] { return m.cleanupsFinished() > before; }, "the cache clean-up");
+  // The clean-up runs on the download thread after whatever is queued there, an earlier clean-up included.
+  RunUntil(a, 10, [&m] { return m.cleanupsFinished() >= m.cleanupsStarted(); }, "the cache clean-up");
 }
 
 void Click(Automation& a, const Command& c) {

@@ -361,6 +361,7 @@ void IAS_Manager::CleanOldCacheData() {
   const Ticks now = SecondsToTicks(engine().clock().NowSeconds());
   auto deleted = std::make_shared<std::vector<std::string>>();
   auto alive = aliveToken_;
+  ++cleanupsStarted_;
   http->RunOffMain([folder, now, deleted] { *deleted = CleanOldCacheFiles(folder, now); },
                    [this, deleted, alive] {
                      if (!*alive) return;

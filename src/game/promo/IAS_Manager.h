@@ -56,7 +56,8 @@ class IAS_Manager : public engine::Component {
   void SetInstalledApps(std::vector<std::string> apps) { installedApps_ = std::move(apps); }
   /// How many feed downloads failed (not JSON, no "slots", network): the set stays hidden.
   int failedFeeds() const { return failedFeeds_; }
-  /// Clean-ups whose deletions are done.
+  /// Clean-ups started and those whose deletions are done (they finish in order).
+  int cleanupsStarted() const { return cleanupsStarted_; }
   int cleanupsFinished() const { return cleanupsFinished_; }
 
   /// The link of a banner; empty for an index the set does not have.
@@ -107,7 +108,7 @@ class IAS_Manager : public engine::Component {
   bool mainFetching_ = false, backFetching_ = false;
   double mainLastUpdated_ = 0, backLastUpdated_ = 0;
   int failedFeeds_ = 0;
-  int cleanupsFinished_ = 0;
+  int cleanupsStarted_ = 0, cleanupsFinished_ = 0;
   std::vector<std::string> installedApps_;
   // The feeds as read, kept for fetches after a reset (the main one in its screen order).
   std::shared_ptr<std::vector<FeedEntry>> mainRootNode_, backscreenRootNode_;
