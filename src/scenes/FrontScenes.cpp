@@ -24,6 +24,7 @@
 #include "game/frontend/Showroom.h"
 #include "packages/fps/GunModel.h"
 #include "scenes/HuntWorld.h"
+#include "scenes/PromoBanners.h"
 #include "scenes/RewardPanels.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SettingsPanels.h"
@@ -435,6 +436,7 @@ void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& c
   BuildCarScreen(canvas, menu, *content);
   BuildShopScreen(canvas, menu);
   BuildShowroom(scene, menu, *content, backdrop, ground);
+  AddPromoBanners(canvas);
 
   // The balance, over every screen.
   GameObject& coinsBox = MakeImage(canvas, "CoinsBox", {kTopRight, {-140, -45}, {240, 56}}, kStand);

@@ -14,6 +14,7 @@
 #include "app/desktop/Gl.h"
 #include "app/desktop/InputMapper.h"
 #include "app/desktop/PlatformServices.h"
+#include "app/desktop/PromoBackend.h"
 #include "app/desktop/RenderQuality.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlAudioBackend.h"
@@ -23,6 +24,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "game/devtools/DebugObjects.h"
+#include "game/promo/IAS_Manager.h"
 #include "scenes/GameScenes.h"
 
 namespace desktop {
@@ -76,6 +78,7 @@ DesktopGame::~DesktopGame() {
   input_.reset();
   ui_.reset();
   world_.reset();
+  RemovePromoBackend();
   engine_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
@@ -143,6 +146,7 @@ int DesktopGame::Start() {
   }
   // Scripted runs record the addresses the game opens rather than start a browser.
   InstallPlatformServices(engine_->application(), options_.script.empty());
+  InstallPromoBackend(*engine_);
   std::string error;
   std::shared_ptr<const scenes::Content> content;
   if (!scenes::RegisterGameScenes(*engine_, &error, &content)) return Fail("the game's content is not valid: " + error);
@@ -332,6 +336,7 @@ void DesktopGame::HandleKey(const SDL_KeyboardEvent& key) {
   const bool fresh = key.repeat == 0;
   if (code == SDLK_F3 && fresh) {
     overlay_ = !overlay_;
+    game::promo::IAS_Manager::developerTools = overlay_;
   } else if (code == SDLK_F4 && fresh) {
     freeCamera_ = !freeCamera_;
     if (freeCamera_) {

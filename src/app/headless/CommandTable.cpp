@@ -13,6 +13,7 @@
 #include "app/headless/InspectCommands.h"
 #include "app/headless/LayoutCommands.h"
 #include "app/headless/MenuCommands.h"
+#include "app/headless/PromoCommands.h"
 #include "app/headless/RewardCommands.h"
 #include "app/headless/SceneDump.h"
 #include "engine/render/TextMesh.h"
@@ -435,6 +436,7 @@ const std::vector<CommandEntry>& CommandTable() {
     for (const CommandEntry& entry : MenuCommands()) all.push_back(entry);
     for (const CommandEntry& entry : RewardCommands()) all.push_back(entry);
     for (const CommandEntry& entry : LayoutCommands()) all.push_back(entry);
+    for (const CommandEntry& entry : PromoCommands()) all.push_back(entry);
     return all;
   }();
   return table;

@@ -6,6 +6,7 @@
 #include "app/common/AppFolder.h"
 #include "app/headless/Automation.h"
 #include "app/headless/RunnerOptions.h"
+#include "game/promo/PromoNet.h"
 #include "scenes/GameScenes.h"
 
 namespace {
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
     return Fail("no data folder: neither XDG_DATA_HOME nor HOME is set; give --data-dir DIR or --memory-store");
 
   engine::Engine engine(engineOptions);
+  // Downloads a script started post their answers to this engine: they stop before it goes.
+  struct StopDownloads {
+    ~StopDownloads() { game::promo::PromoHttp().reset(); }
+  } stopDownloads;
   if (options.logEcho != headless::LogEcho::Quiet) {
     bool everything = options.logEcho == headless::LogEcho::Verbose;
     engine.log().AddSink([everything](const engine::LogLine& line) {
