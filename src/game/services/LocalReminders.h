@@ -1,0 +1,34 @@
+#pragma once
+// Schedules the "come back" reminder when the player leaves the game and withdraws it when the game
+// starts or comes back into focus. Lives on the player services' object, so it survives scene loads.
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "platform/services/PlayerServices.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+class LocalReminders : public engine::Component {
+  HG_COMPONENT(LocalReminders)
+
+  /// Candidate reminder texts (at least one).
+  std::vector<std::string> notificationText = {
+      "The herd is back at the ridge. Your rifle is waiting!",
+      "New trophies roam the valley. Time to hunt!",
+      "Your daily reward is ready to claim.",
+  };
+
+  void Start() override;
+  void OnApplicationFocus(bool focused) override;
+};
+
+/// The executables' start-up: the player services with their back-ends, the reminders on focus changes,
+/// and the analytics start-up check.
+void InstallPlayerServices(engine::Engine& engine, platform::PlayerServicesSetup setup);
+
+}  // namespace game
