@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/frontend/FirstTimeLoading.h"
+#include "game/services/AdTimeGuards.h"
 #include "game/services/AdsPersonlize.h"
 #include "scenes/SceneKit.h"
 
@@ -20,6 +21,8 @@ constexpr engine::Color kChoice{0.22f, 0.3f, 0.24f, 1};
 }  // namespace
 
 void BuildConsentScreens(GameObject& canvas, game::FirstTimeLoading& loader) {
+  // The main-thread watchdog starts with the launch and runs for the rest of the run.
+  MakeRect(canvas, "Preempt_anrs", {kStretch, {}, {}}).AddComponent<game::Preempt_anrs>();
   GameObject& screen = MakeImage(canvas, "PrivacyPolicyCanvas", {kStretch, {}, {}}, colors::kPanel, false);
   loader.privacyPolicyCanvas = screen;
   auto& prompts = screen.AddComponent<game::AdsPersonlize>();
