@@ -13,6 +13,7 @@
 #include "app/headless/InspectCommands.h"
 #include "app/headless/MenuCommands.h"
 #include "app/headless/SceneDump.h"
+#include "app/headless/ServiceCommands.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -431,6 +432,7 @@ const std::vector<CommandEntry>& CommandTable() {
     for (const CommandEntry& entry : InspectCommands()) all.push_back(entry);
     for (const CommandEntry& entry : HuntCommands()) all.push_back(entry);
     for (const CommandEntry& entry : MenuCommands()) all.push_back(entry);
+    for (const CommandEntry& entry : ServiceCommands()) all.push_back(entry);
     return all;
   }();
   return table;

@@ -20,7 +20,12 @@ void LocalReminders::OnApplicationFocus(bool focused) {
 }
 
 void InstallPlayerServices(engine::Engine& engine, platform::PlayerServicesSetup setup) {
-  platform::PlayerServices& services = platform::PlayerServices::Install(engine, std::move(setup));
+  platform::PlayerServices::Install(engine, std::move(setup));
+  StartPlayerServices(engine);
+}
+
+void StartPlayerServices(engine::Engine& engine) {
+  platform::PlayerServices& services = platform::PlayerServices::Of(engine);
   if (!services.gameObject().GetComponent<LocalReminders>()) services.gameObject().AddComponent<LocalReminders>();
   StartAnalytics(engine);
 }

@@ -27,8 +27,10 @@ class LocalReminders : public engine::Component {
   void OnApplicationFocus(bool focused) override;
 };
 
-/// The executables' start-up: the player services with their back-ends, the reminders on focus changes,
-/// and the analytics start-up check.
+/// The executables' start-up: the player services with their back-ends, then StartPlayerServices.
 void InstallPlayerServices(engine::Engine& engine, platform::PlayerServicesSetup setup);
+/// The game's side of the services, on whatever back-ends are installed (the headless ones when none
+/// are): the reminders on focus changes and the analytics start-up check. Doing it twice changes nothing.
+void StartPlayerServices(engine::Engine& engine);
 
 }  // namespace game
