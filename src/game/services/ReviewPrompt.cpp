@@ -1,7 +1,6 @@
 #include "game/services/ReviewPrompt.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "engine/scene/Engine.h"
 #include "game/core/StoredKeys.h"
@@ -73,22 +72,23 @@ engine::Routine ReviewPrompt::OkThanks() {
 engine::Routine ReviewPrompt::StartInAppReview() {
   _reviewManager = &platform::PlayerServices::Of(engine()).review();
   flowRunning_ = true;
-  // The completions come back on the main thread; the routine waits for each in turn.
-  auto requested = std::make_shared<bool>(false), launched = std::make_shared<bool>(false);
-  auto ok = std::make_shared<bool>(false);
-  auto info = std::make_shared<platform::ReviewInfo>();
-  _reviewManager->RequestReviewFlow([requested, ok, info](platform::ReviewErrorCode code, platform::ReviewInfo got) {
-    *ok = code == platform::ReviewErrorCode::NoError;
-    *info = got;
-    *requested = true;
+  requested_ = launched_ = requestOk_ = false;
+  // The completions come back on the main thread, later; a prompt gone by then is left alone.
+  engine::Ref<ReviewPrompt> self(*this);
+  _reviewManager->RequestReviewFlow([self](platform::ReviewErrorCode code, platform::ReviewInfo info) {
+    if (ReviewPrompt* prompt = self.Get()) {
+      prompt->requestOk_ = code == platform::ReviewErrorCode::NoError;
+      prompt->reviewInfo_ = info;
+      prompt->requested_ = true;
+    }
   });
-  co_await engine::WaitUntil([requested] { return *requested; });
-  if (!*ok) {
-    flowRunning_ = false;
-    co_return;
+  co_await engine::WaitUntil([this] { return requested_; });
+  if (requestOk_) {
+    _reviewManager->LaunchReviewFlow(reviewInfo_, [self] {
+      if (ReviewPrompt* prompt = self.Get()) prompt->launched_ = true;
+    });
+    co_await engine::WaitUntil([this] { return launched_; });
   }
-  _reviewManager->LaunchReviewFlow(*info, [launched] { *launched = true; });
-  co_await engine::WaitUntil([launched] { return *launched; });
   flowRunning_ = false;
 }
 

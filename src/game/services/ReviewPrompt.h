@@ -8,10 +8,8 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "platform/services/StoreReview.h"
 
-namespace platform {
-class StoreReview;
-}
 
 namespace game {
 
@@ -47,6 +45,8 @@ class ReviewPrompt : public engine::Component {
  private:
   platform::StoreReview* _reviewManager = nullptr;
   bool flowRunning_ = false;
+  bool requested_ = false, requestOk_ = false, launched_ = false;
+  platform::ReviewInfo reviewInfo_;
 };
 
 }  // namespace game

@@ -125,6 +125,12 @@ std::vector<AnalyticsEvent> AnalyticsClient::Logged() {
   return logged_;
 }
 
+AnalyticsClient::UploadStats AnalyticsClient::uploadStats() {
+  std::lock_guard lock(mutex_);
+  if (!uploader_) return {};
+  return {true, uploader_->batchesSent(), uploader_->eventsSent(), uploader_->failures()};
+}
+
 std::int64_t AnalyticsClient::PendingCount() {
   std::lock_guard lock(mutex_);
   return static_cast<std::int64_t>(held_.size()) + (queue_ ? queue_->Count() : 0);

@@ -64,8 +64,12 @@ class AnalyticsClient {
   std::vector<AnalyticsEvent> Logged();
   /// Events waiting to be sent: in the queue, plus those held before start-up.
   std::int64_t PendingCount();
-  /// The uploader, when it runs (tests read its counters).
-  const AnalyticsUploader* uploader() const { return uploader_.get(); }
+  struct UploadStats {
+    bool running = false;
+    std::int64_t batchesSent = 0, eventsSent = 0, failures = 0;
+  };
+  /// The uploader's counters (all zero and not running while it is off).
+  UploadStats uploadStats();
 
  private:
   DependencyStatus Check();

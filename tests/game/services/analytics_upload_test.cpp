@@ -161,7 +161,7 @@ TEST(AnalyticsUpload, EndpointDownThenUpGetsEveryEventOnce) {
   }
   Client c(folder.path(), FastRetries("http://127.0.0.1:" + std::to_string(port) + "/events"));
   c.LogEvents(0, 25);
-  ASSERT_TRUE(WaitFor([&] { return c.client->uploader() && c.client->uploader()->failures() >= 2; }));
+  ASSERT_TRUE(WaitFor([&] { return c.client->uploadStats().failures >= 2; }));
   EXPECT_EQ(c.client->PendingCount(), 25);
   Endpoint endpoint(port);
   ASSERT_EQ(endpoint.port(), port);
@@ -183,7 +183,7 @@ TEST(AnalyticsUpload, ServerErrorsKeepTheBatchAndNothingIsSentTwiceAfterASuccess
   std::this_thread::sleep_for(200ms);  // an idle uploader sends nothing more
   EXPECT_EQ(endpoint.requests(), requestsAfter);
   ExpectEachOnce(endpoint.taken(), 40);
-  EXPECT_GE(c.client->uploader()->failures(), 1);
+  EXPECT_GE(c.client->uploadStats().failures, 1);
 }
 
 TEST(AnalyticsUpload, ASlowEndpointNeverHoldsUpLoggingAndLosesNothing) {
@@ -225,7 +225,7 @@ TEST(AnalyticsUpload, OffByDefaultAndARefusedAddressIsOneLine) {
   platform::AnalyticsClient off(log, {});
   off.CheckAndFixDependenciesAsync([&](platform::DependencyStatus) { off.DefaultInstance(); });
   ASSERT_TRUE(WaitFor([&] { return off.isUp(); }));
-  EXPECT_EQ(off.uploader(), nullptr);
+  EXPECT_FALSE(off.uploadStats().running);
 
   for (const char* bad : {"file:///etc/passwd", "ftp://host/x", "http://host/a b"})
     EXPECT_FALSE(platform::CheckEndpoint(bad).empty()) << bad;
