@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <set>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "game/services/LocalReminders.h"
 #include "platform/services/PlayerServices.h"
@@ -75,6 +77,36 @@ TEST_F(Reminders, ADueReminderIsHandedOverOnlyWhileTheGameIsUnfocused) {
   book().SendNotification({"t", "x", std::chrono::hours(4), "icon_1", "icon_0", "d", 0}, engine.time().unscaledTime);
   engine.Frame(5 * 3600);
   EXPECT_EQ(book().pending().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesktopReminders, WithoutASessionBusTheyAreKeptInTheGameWithOneLine) {
+  const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::string restore = saved ? saved : "";
+  for (const char* address : {"", "unix:path=/nonexistent/antler-ridge-bus"}) {
+    SCOPED_TRACE(address);
+    if (*address)
+      ::setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
+    else
+      ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    engine::Log log;
+    log.SetRecording(true);
+    auto book = platform::MakeDesktopNotifications(log);
+    ASSERT_TRUE(book);
+    book->SendNotification({"t", "x", std::chrono::hours(4), "icon_1", "icon_0", "d", 0}, 0);
+    book->Tick(5 * 3600, false);
+    EXPECT_EQ(book->delivered().size(), 1u);
+    int lines = 0;
+    for (const auto& line : log.Recorded()) lines += line.text.find("notifications:") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+  }
+  if (saved)
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", restore.c_str(), 1);
+  else
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 }  // namespace
