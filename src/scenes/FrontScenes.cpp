@@ -23,6 +23,7 @@
 #include "game/frontend/ShopDetails.h"
 #include "game/frontend/Showroom.h"
 #include "packages/fps/GunModel.h"
+#include "scenes/ConsentScreens.h"
 #include "scenes/HuntWorld.h"
 #include "scenes/PromoBanners.h"
 #include "scenes/RewardPanels.h"
@@ -401,13 +402,7 @@ void BuildLaunch(engine::Scene& scene) {
   loader.loadingText = MakeLabel(root, "LoadingText", {{0.5f, 0}, {0, 90}, {1000, 44}}, "", 28);
   loader.loadingBar = MakeBar(root, "LoadingBar", {{0.5f, 0}, {0, 50}, {880, 22}});
 
-  // Stands in for the privacy and consent screen until it is built: its one button goes on to the menu.
-  GameObject& consent = MakeImage(canvas, "PrivacyPolicyCanvas", {kStretch, {}, {}}, colors::kPanel, false);
-  loader.privacyPolicyCanvas = consent;
-  MakeLabel(consent, "Title", {kCenter, {0, 120}, {900, 60}}, "Your Privacy", 48);
-  MakeLabel(consent, "Text", {kCenter, {0, 30}, {1000, 80}}, "The game keeps your progress on this device.", 28);
-  auto& link = consent.AddComponent<game::SceneLink>();
-  MakeButton(consent, "AcceptBtn", {kCenter, {0, -120}, {300, 80}}, "Continue", link, "Load", std::string("MainMenu"));
+  BuildConsentScreens(canvas, loader);
 }
 
 void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& content) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/hud/SaveNotice.h"
+#include "game/services/LocalReminders.h"
 #include "scenes/FrontScenes.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/content/Content.h"
@@ -34,6 +35,7 @@ bool RegisterGameScenes(engine::Engine& engine, std::string* error, std::shared_
   engine.AddScene({"MainMenu", WithSaveNotice([shared](engine::Scene& scene) { BuildMainMenu(scene, shared); })});
   engine.AddScene({"GamePlay", WithSaveNotice([shared](engine::Scene& scene) { BuildGamePlay(scene, shared); })});
   if (loaded) *loaded = shared;
+  game::StartPlayerServices(engine);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "app/desktop/ClipSynth.h"
 #include "app/desktop/Gl.h"
 #include "app/desktop/InputMapper.h"
+#include "app/desktop/DesktopPlayerServices.h"
 #include "app/desktop/PlatformServices.h"
 #include "app/desktop/PromoBackend.h"
 #include "app/desktop/RenderQuality.h"
@@ -147,6 +148,7 @@ int DesktopGame::Start() {
   // Scripted runs record the addresses the game opens rather than start a browser.
   InstallPlatformServices(engine_->application(), options_.script.empty());
   InstallPromoBackend(*engine_);
+  InstallDesktopPlayerServices(*engine_, options_.memoryStore ? std::filesystem::path() : engineOptions.appFolder);
   std::string error;
   std::shared_ptr<const scenes::Content> content;
   if (!scenes::RegisterGameScenes(*engine_, &error, &content)) return Fail("the game's content is not valid: " + error);

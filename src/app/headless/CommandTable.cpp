@@ -16,6 +16,7 @@
 #include "app/headless/PromoCommands.h"
 #include "app/headless/RewardCommands.h"
 #include "app/headless/SceneDump.h"
+#include "app/headless/ServiceCommands.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -437,6 +438,7 @@ const std::vector<CommandEntry>& CommandTable() {
     for (const CommandEntry& entry : RewardCommands()) all.push_back(entry);
     for (const CommandEntry& entry : LayoutCommands()) all.push_back(entry);
     for (const CommandEntry& entry : PromoCommands()) all.push_back(entry);
+    for (const CommandEntry& entry : ServiceCommands()) all.push_back(entry);
     return all;
   }();
   return table;

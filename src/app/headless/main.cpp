@@ -7,6 +7,7 @@
 #include "app/headless/Automation.h"
 #include "app/headless/RunnerOptions.h"
 #include "game/promo/PromoNet.h"
+#include "game/services/LocalReminders.h"
 #include "scenes/GameScenes.h"
 
 namespace {
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
   if (engine.store().Status().problem == engine::SaveProblem::InUse)
     return Fail("the save in " + engineOptions.appFolder.string() +
                 " is in use by another copy of the game; close it, or run with --memory-store");
+  // Headless keeps its analytics queue beside the store: on disk only when the store is.
+  platform::PlayerServicesSetup services;
+  if (!options.memoryStore) services.analytics.appFolder = engineOptions.appFolder;
+  game::InstallPlayerServices(engine, std::move(services));
   std::string contentError;
   if (!scenes::RegisterGameScenes(engine, &contentError))
     return Fail("the game's content is not valid: " + contentError);

@@ -1,7 +1,7 @@
 #pragma once
 // The game's calls into the ad manager (interstitials, rewarded videos) and analytics (one-parameter
-// events). They meet the ad manager here and nowhere else; until it is built they write a log line
-// each, which tests and scripts can read.
+// events). They meet the ad manager here and nowhere else; each writes a log line, which tests and scripts
+// can read, and the analytics calls log their event to the analytics client too.
 #include <string_view>
 
 namespace engine {

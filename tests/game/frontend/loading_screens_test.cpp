@@ -39,9 +39,10 @@ TEST(LoadingScreensTest, TheLaunchShowsEachShotForItsShareThenTheConsentPanelTwo
   engine.RunSeconds(0.2);  // 12.1 s
   EXPECT_TRUE(loader.privacyPolicyCanvas->activeSelf());
   EXPECT_FALSE(engine.Find("Canvas/LoadingScreen"));
-  // The stand-in consent panel's one button goes on to the menu.
-  engine.Find("Canvas/PrivacyPolicyCanvas/AcceptBtn")->GetComponent<engine::Button>()->Click();
+  // The consent screen's continue button goes on to the menu a second later.
   engine.RunFrames(1);
+  engine.Find("Canvas/PrivacyPolicyCanvas/AdPanel/ContinueBtn")->GetComponent<engine::Button>()->Click();
+  engine.RunSeconds(1.05);
   EXPECT_EQ(engine.activeSceneName(), "MainMenu");
 }
 
