@@ -21,6 +21,7 @@
 #include "game/frontend/ShopDetails.h"
 #include "game/frontend/Showroom.h"
 #include "packages/fps/GunModel.h"
+#include "scenes/AdManagerObject.h"
 #include "scenes/SceneKit.h"
 #include "scenes/WorldLooks.h"
 #include "scenes/content/Content.h"
@@ -396,6 +397,7 @@ void BuildLaunch(engine::Scene& scene) {
   MakeLabel(consent, "Text", {kCenter, {0, 30}, {1000, 80}}, "The game keeps your progress on this device.", 28);
   auto& link = consent.AddComponent<game::SceneLink>();
   MakeButton(consent, "AcceptBtn", {kCenter, {0, -120}, {300, 80}}, "Continue", link, "Load", std::string("MainMenu"));
+  AddAdManager(scene);
 }
 
 void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& content) {
@@ -409,6 +411,7 @@ void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& c
   GameObject& canvas = MakeCanvas(scene, "Canvas");
   GameObject& backdrop = MakeImage(canvas, "Background", {kStretch, {}, {}}, kBackdrop);
   auto& menu = canvas.AddComponent<game::MainMenuScript>();
+  AddAdManager(scene);
   menu.moreGamesLink = "https://velmora.example/games";
 
   BuildMainScreen(canvas, menu, engine.application().productName);

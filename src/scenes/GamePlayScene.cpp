@@ -37,6 +37,7 @@
 #include "packages/vehicle/VehicleManager.h"
 #include "scenes/HuntTemplates.h"
 #include "scenes/HuntWorld.h"
+#include "scenes/AdManagerObject.h"
 #include "scenes/SceneKit.h"
 #include "scenes/WorldLooks.h"
 
@@ -754,6 +755,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
     ApplyNightLook(*sky.sun, *sky.settings, {player.camera, cameras.complete, cameras.car, cameras.second});
   WireMatchController(gm, player, cameras, cars, modes, hud, panels, services);
   AddDebugMarkers(scene);
+  AddAdManager(scene);
 }
 
 }  // namespace scenes

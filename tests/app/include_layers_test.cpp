@@ -33,6 +33,7 @@ const std::map<std::string, std::vector<std::string>> kAllowed = {
      {"engine/core", "engine/audio", "engine/physics", "engine/services", "engine/store", "engine/ui"}},
     // Stand-ins for outside services and file formats: beside the engine's services, on its core only.
     {"platform/json", {"engine/core"}},
+    {"platform/ads", {"engine/core", "platform/json"}},
     // Packages: reusable parts that know nothing of this game; common is shared by the others.
     {"packages/common", {"engine", "platform"}},
     {"packages/creature", {"engine", "platform", "packages/common"}},
@@ -44,6 +45,7 @@ const std::map<std::string, std::vector<std::string>> kAllowed = {
     {"game/modes", {"engine", "platform", "packages", "game/core"}},
     {"game/hud", {"engine", "platform", "packages", "game/core", "game/modes"}},
     {"game/frontend", {"engine", "platform", "packages", "game/core"}},
+    {"game/services", {"engine", "platform", "packages", "game/core", "game/modes", "game/frontend"}},
     {"game/devtools", {"engine", "platform", "packages", "game/core"}},
     // Scenes put it all together; content is the data they are built from.
     {"scenes/content", {"engine", "platform"}},

@@ -11,6 +11,7 @@
 #include "app/headless/CommandArgs.h"
 #include "app/headless/HuntCommands.h"
 #include "app/headless/InspectCommands.h"
+#include "app/headless/AdCommands.h"
 #include "app/headless/MenuCommands.h"
 #include "app/headless/SceneDump.h"
 #include "engine/render/TextMesh.h"
@@ -431,6 +432,7 @@ const std::vector<CommandEntry>& CommandTable() {
     for (const CommandEntry& entry : InspectCommands()) all.push_back(entry);
     for (const CommandEntry& entry : HuntCommands()) all.push_back(entry);
     for (const CommandEntry& entry : MenuCommands()) all.push_back(entry);
+    for (const CommandEntry& entry : AdCommands()) all.push_back(entry);
     return all;
   }();
   return table;

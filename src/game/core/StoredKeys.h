@@ -35,6 +35,8 @@ inline constexpr std::string_view Npa = "npa";
 inline constexpr std::string_view PolicyCheck = "PolicyCheck";
 inline constexpr std::string_view RateUsCounter = "RateUsCounter";
 inline constexpr std::string_view ReviewStars = "ReviewStars";
+/// Rewards watched to the end and not granted yet (their screen was gone), comma-separated in order.
+inline constexpr std::string_view EarnedAdRewards = "EarnedAdRewards";
 
 /// The value an owned gun or car holds under its "Gun"/"Car" key.
 inline constexpr std::string_view Unlocked = "Unlocked";
