@@ -16,10 +16,11 @@ namespace ads_test {
 
 using platform::ads::FillRule;
 
-class AdsFixture : public ::testing::Test {
- protected:
-  AdsFixture() { engine.log().SetRecording(true); }
-  ~AdsFixture() override { platform::ads::SetActiveNetwork(nullptr); }
+/// One run of the app: an engine, the house network and the manager.
+class AdsRun {
+ public:
+  explicit AdsRun(engine::EngineOptions options = {}) : engine(std::move(options)) { engine.log().SetRecording(true); }
+  virtual ~AdsRun() { platform::ads::SetActiveNetwork(nullptr); }
 
   /// Every unit fills at once unless `Rule` says otherwise before Start.
   platform::ads::AdsConfig config = [] {
@@ -63,5 +64,7 @@ class AdsFixture : public ::testing::Test {
   bool settled = true;
   std::unique_ptr<platform::ads::SimulatedAdNetwork> net;
 };
+
+class AdsFixture : public ::testing::Test, public AdsRun {};
 
 }  // namespace ads_test
