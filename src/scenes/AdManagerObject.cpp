@@ -1,6 +1,7 @@
 #include "scenes/AdManagerObject.h"
 
 #include "engine/ui/Canvas.h"
+#include "game/services/AdGuards.h"
 #include "game/services/AdmobManager.h"
 #include "scenes/SceneKit.h"
 
@@ -42,6 +43,17 @@ void AddAdManager(engine::Scene& scene) {
   engine::GameObject& congrats = MakeImage(canvas, "CongratesPanel", {kMiddle, {}, {620, 240}}, colors::kPanel, false);
   ads.congrateText = MakeLabel(congrats, "CongrateText", {kMiddle, {}, {580, 60}}, "Congrats", 34);
   ads.congratesPanel = congrats;
+
+  // Up while a full-screen ad is: the game crawls and keeps quiet under it.
+  engine::GameObject& onScreen = MakeRect(canvas, "AdOnScreen", {kStretch, {}, {}}, false);
+  onScreen.AddComponent<game::Adload>();
+  engine::Ref<engine::GameObject> up(onScreen);
+  ads.OnAdOpeningEvent.push_back([up] {
+    if (up) up->SetActive(true);
+  });
+  ads.OnAdClosedEvent.push_back([up] {
+    if (up) up->SetActive(false);
+  });
 
   ads.statusText = MakeLabel(canvas, "StatusText", {{0, 0}, {260, 14}, {500, 22}}, "", 14);
 }

@@ -37,6 +37,7 @@
 #include "packages/vehicle/VehicleManager.h"
 #include "scenes/HuntTemplates.h"
 #include "scenes/HuntWorld.h"
+#include "scenes/AdButtons.h"
 #include "scenes/AdManagerObject.h"
 #include "scenes/SceneKit.h"
 #include "scenes/WorldLooks.h"
@@ -610,6 +611,7 @@ ResultPanels BuildResultPanels(GameObject& canvas, GameManager& gm) {
 
   panels.fail = &MakeResultPanel(canvas, "FailPanel", "Level Failed");
   AddLeaveButtons(*panels.fail, gm, -90);
+  AddWatchAdButton(*panels.fail, "Revive", "Watch Ad: Revive", 10);
 
   panels.timeUp = &MakeResultPanel(canvas, "TimeUpPanel", "Time Up");
   GameObject& timeUpCard = *panels.timeUp->FindChild("Card");
@@ -620,9 +622,11 @@ ResultPanels BuildResultPanels(GameObject& canvas, GameManager& gm) {
   MakeLabel(timeUpCard, "TotalEarningsCaption", {kCenter, {-120, -20}, {260, 44}}, "Coins");
   panels.timeUpEarnings = &MakeLabel(timeUpCard, "TotalEarningsText", {kCenter, {120, -20}, {200, 44}}, "0");
   AddLeaveButtons(*panels.timeUp, gm, -130);
+  AddWatchAdButton(*panels.timeUp, "Time", "Watch Ad: +60 Seconds", -195);
 
   panels.die = &MakeResultPanel(canvas, "PlayerDiePanel", "You Died");
   AddLeaveButtons(*panels.die, gm, -90);
+  AddWatchAdButton(*panels.die, "Revive", "Watch Ad: Revive", 10);
 
   panels.winLoss = &MakeResultPanel(canvas, "WinLossPanel", "");
   GameObject& winLossCard = *panels.winLoss->FindChild("Card");

@@ -90,6 +90,8 @@ const std::vector<RewardType>& Registry() {
          if (!free || !gm) return false;
          free->RewardTime();
          gm->Revive();
+         // The offer sits on the time-up panel, which the revive alone would leave over play.
+         if (gm->timeUpPanel) gm->timeUpPanel->SetActive(false);
          return true;
        }},
       {"Revive", "Congrats You have revived", true,
