@@ -38,10 +38,12 @@ void AddAdManager(engine::Scene& scene) {
   engine::GameObject& noAds = MakeImage(canvas, "NoAdsAvailable", {kMiddle, {}, {620, 300}}, colors::kPanel, false);
   MakeLabel(noAds, "Text", {kMiddle, {0, 50}, {560, 60}}, "No Ad Available, Try Again Later", 30);
   MakeButton(noAds, "CloseBtn", {kMiddle, {0, -80}, {220, 70}}, "OK", ads, "CloseNoAdsAvailable");
+  noAds.GetComponent<engine::Image>()->sprite = "panel";
   ads.noAdsAvailable = noAds;
 
   engine::GameObject& congrats = MakeImage(canvas, "CongratesPanel", {kMiddle, {}, {620, 240}}, colors::kPanel, false);
   ads.congrateText = MakeLabel(congrats, "CongrateText", {kMiddle, {}, {580, 60}}, "Congrats", 34);
+  congrats.GetComponent<engine::Image>()->sprite = "panel";
   ads.congratesPanel = congrats;
 
   // Up while a full-screen ad is: the game crawls and keeps quiet under it.
@@ -55,7 +57,7 @@ void AddAdManager(engine::Scene& scene) {
     if (up) up->SetActive(false);
   });
 
-  ads.statusText = MakeLabel(canvas, "StatusText", {{0, 0}, {260, 14}, {500, 22}}, "", 14);
+  // No status label on screen: the status lines go to the log only.
 }
 
 }  // namespace scenes

@@ -7,6 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 png="$out/$run.png"
 rm -f "$png"
+# The runs look at the game, not the ads: nothing fills (automation/ads.hunt walks the ads).
 xvfb=(xvfb-run -a -s "-screen 0 1280x720x24")
 # CI machines have no sound card; SDL's dummy driver keeps the mixer running without one.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
@@ -14,21 +15,21 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 case "$run" in
   career)
     # A career level with its herd; the briefing is closed with a tap so the HUD shows.
-    "${xvfb[@]}" "$game" --memory-store --seed 3 --mode career --level 2 \
+    "${xvfb[@]}" "$game" --memory-store --no-ads --seed 3 --mode career --level 2 \
       --tap Canvas/MessagePanel/OKBtn@10 --frames 150 --screenshot "$png"
     # Many colours, sky above ground, and the level label's text at the top centre.
     "$check" "$png" --min-colours 400 --sky --text 460,18,360,44
     ;;
   pause)
     # The pause control tapped with a synthetic click: the pause panel and its resume button are on screen.
-    "${xvfb[@]}" "$game" --memory-store --seed 3 --mode career --level 1 \
+    "${xvfb[@]}" "$game" --memory-store --no-ads --seed 3 --mode career --level 1 \
       --tap Canvas/MessagePanel/OKBtn@10 --tap Canvas/HUD/PauseBtn@40 --frames 80 --screenshot "$png"
     # The resume button's orange at its left end (its label sits in the middle), the title's text.
     "$check" "$png" --colour 500,300,40,40,217,140,31,60 --text 320,145,640,70
     ;;
   tour)
     # The scripted tour: the herd, a kill with its popups, a grenade, driving, each mode's result panel.
-    (cd "$out" && "${xvfb[@]}" "$game" --memory-store --seed 4 --script "$here/../../automation/desktop_tour.hunt")
+    (cd "$out" && "${xvfb[@]}" "$game" --memory-store --no-ads --seed 4 --script "$here/../../automation/desktop_tour.hunt")
     for shot in animals kill grenade drive team_match team_fight; do
       "$check" "$out/tour_$shot.png" --min-colours 300 --sky
     done
@@ -40,7 +41,7 @@ case "$run" in
     ;;
   menu)
     # The launch and every menu screen, each with its title (or the launch's caption) drawn.
-    (cd "$out" && "${xvfb[@]}" "$game" --memory-store --script "$here/../../automation/desktop_menu_tour.hunt")
+    (cd "$out" && "${xvfb[@]}" "$game" --memory-store --no-ads --script "$here/../../automation/desktop_menu_tour.hunt")
     for shot in main shop mode level time weapons grenades cars; do
       "$check" "$out/menu_$shot.png" --min-colours 20 --text 320,35,640,75
     done
