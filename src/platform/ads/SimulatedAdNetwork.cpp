@@ -140,15 +140,15 @@ void SimulatedAdNetwork::Load(AdFormat format, const std::string& unitId, const 
     return;
   }
   lastRequests_[unitId] = request;
+  auto rule = config_.units.find(unitId);
+  if (config_.enabled && rule != config_.units.end() && rule->second.fill == FillRule::Never) {
+    ++silent_;  // no record kept: the answer never comes
+    return;
+  }
   const AdHandle handle = nextHandle_++;
   AdState& state = ads_[handle];
   state.format = format;
   state.unitId = unitId;
-  auto rule = config_.units.find(unitId);
-  if (config_.enabled && rule != config_.units.end() && rule->second.fill == FillRule::Never) {
-    ++silent_;
-    return;
-  }
   timed_.push_back({now_ + LatencyOf(unitId), [this, handle, unitId, done = std::move(done)]() mutable {
                       auto error = Answer(unitId);
                       auto it = ads_.find(handle);
