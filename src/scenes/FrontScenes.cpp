@@ -23,6 +23,7 @@
 #include "game/frontend/ShopDetails.h"
 #include "game/frontend/Showroom.h"
 #include "packages/fps/GunModel.h"
+#include "scenes/AdManagerObject.h"
 #include "scenes/ConsentScreens.h"
 #include "scenes/HuntWorld.h"
 #include "scenes/PromoBanners.h"
@@ -403,6 +404,7 @@ void BuildLaunch(engine::Scene& scene) {
   loader.loadingBar = MakeBar(root, "LoadingBar", {{0.5f, 0}, {0, 50}, {880, 22}});
 
   BuildConsentScreens(canvas, loader);
+  AddAdManager(scene);
 }
 
 void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& content) {
@@ -421,6 +423,7 @@ void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& c
   GameObject& backdrop = MakeImage(canvas, "Background", {kStretch, {}, {}}, kBackdrop);
   camera.AddComponent<game::BackdropCamera>().backdrop = backdrop;
   auto& menu = canvas.AddComponent<game::MainMenuScript>();
+  AddAdManager(scene);
   menu.moreGamesLink = "https://velmora.example/games";
 
   BuildMainScreen(canvas, menu, engine.application().productName);

@@ -39,6 +39,8 @@
 #include "scenes/CombatHudLayout.h"
 #include "scenes/HuntTemplates.h"
 #include "scenes/HuntWorld.h"
+#include "scenes/AdButtons.h"
+#include "scenes/AdManagerObject.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SettingsPanels.h"
 #include "scenes/WorldLooks.h"
@@ -628,6 +630,7 @@ ResultPanels BuildResultPanels(GameObject& canvas, GameManager& gm) {
   panels.fail = &MakeResultPanel(canvas, "FailPanel", "Level Failed");
   gm.failReasonText = &MakeLabel(*panels.fail->FindChild("Card"), "ReasonText", {kCenter, {0, 40}, {600, 44}}, "");
   AddLeaveButtons(*panels.fail, gm, -90);
+  AddWatchAdButton(*panels.fail, "Revive", "Watch Ad: Revive", 10);
 
   panels.timeUp = &MakeResultPanel(canvas, "TimeUpPanel", "Time Up");
   GameObject& timeUpCard = *panels.timeUp->FindChild("Card");
@@ -638,6 +641,7 @@ ResultPanels BuildResultPanels(GameObject& canvas, GameManager& gm) {
   MakeLabel(timeUpCard, "TotalEarningsCaption", {kCenter, {-120, -20}, {260, 44}}, "Coins");
   panels.timeUpEarnings = &MakeLabel(timeUpCard, "TotalEarningsText", {kCenter, {120, -20}, {200, 44}}, "0");
   AddLeaveButtons(*panels.timeUp, gm, -130);
+  AddWatchAdButton(*panels.timeUp, "Time", "Watch Ad: +60 Seconds", -195);
 
   panels.die = &MakeResultPanel(canvas, "PlayerDiePanel", "You Died");
   GameObject& dieCard = *panels.die->FindChild("Card");
@@ -648,6 +652,7 @@ ResultPanels BuildResultPanels(GameObject& canvas, GameManager& gm) {
   MakeLabel(dieCard, "TotalEarningsCaption", {kCenter, {-120, -20}, {260, 44}}, "Coins");
   gm.diePanelCoinsText = &MakeLabel(dieCard, "TotalEarningsText", {kCenter, {120, -20}, {200, 44}}, "0");
   AddLeaveButtons(*panels.die, gm, -130);
+  AddWatchAdButton(*panels.die, "Revive", "Watch Ad: Revive", -195);
 
   panels.winLoss = &MakeResultPanel(canvas, "WinLossPanel", "");
   GameObject& winLossCard = *panels.winLoss->FindChild("Card");
@@ -782,6 +787,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
     ApplyNightLook(*sky.sun, *sky.settings, {player.camera, cameras.complete, cameras.car, cameras.second});
   WireMatchController(gm, player, cameras, cars, modes, hud, panels, services);
   AddDebugMarkers(scene);
+  AddAdManager(scene);
 }
 
 }  // namespace scenes

@@ -8,6 +8,7 @@
 
 #include "app/headless/Automation.h"
 #include "engine/scene/Engine.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "scenes/GameScenes.h"
 #include "scenes/content/Content.h"
 
@@ -26,6 +27,11 @@ TEST(ExampleScriptsTest, EveryExampleRunsToTheEnd) {
     text << in.rdbuf();
     engine::Engine engine;
     ASSERT_TRUE(scenes::RegisterGameScenes(engine));
+    // The house ad network as hunt-headless starts it.
+    auto ads = platform::ads::StartHouseNetwork(engine.mainThread(), engine.log(),
+                                                (scenes::DefaultDataDir() / "ads.json").string(), false);
+    ads->SetSettled(true);
+    platform::ads::SetActiveNetwork(ads.get());
     std::ostringstream out;
     headless::Automation automation(engine, out);
     headless::RunResult result = automation.RunScript(text.str(), file.path().filename().string());

@@ -38,6 +38,7 @@ const std::map<std::string, std::vector<std::string>> kAllowed = {
     {"platform/apps", {"engine/core"}},
     {"platform/analytics", {"engine/core"}},
     {"platform/services", {"engine", "platform/analytics"}},
+    {"platform/ads", {"engine/core", "platform/json"}},
     // Packages: reusable parts that know nothing of this game; common is shared by the others.
     {"packages/common", {"engine", "platform"}},
     {"packages/creature", {"engine", "platform", "packages/common"}},
@@ -49,9 +50,9 @@ const std::map<std::string, std::vector<std::string>> kAllowed = {
     {"game/modes", {"engine", "platform", "packages", "game/core"}},
     {"game/hud", {"engine", "platform", "packages", "game/core", "game/modes"}},
     {"game/frontend", {"engine", "platform", "packages", "game/core"}},
+    {"game/services", {"engine", "platform", "packages", "game/core", "game/modes", "game/frontend"}},
     {"game/devtools", {"engine", "platform", "packages", "game/core"}},
     {"game/promo", {"engine", "platform", "packages", "game/core"}},
-    {"game/services", {"engine", "platform", "packages", "game/core"}},
     // Scenes put it all together; content is the data they are built from.
     {"scenes/content", {"engine", "platform"}},
     {"scenes", {"engine", "platform", "packages", "game", "scenes/content"}},

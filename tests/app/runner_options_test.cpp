@@ -19,7 +19,7 @@ TEST(RunnerOptionsTest, ReadsEveryOptionInBothForms) {
   RunnerOptions options;
   std::string error;
   ASSERT_TRUE(Parse({"--script", "a.hunt", "--frames=30", "--step", "0.02", "--seed=7", "--data-dir", "/tmp/x",
-                     "--scene", "MainMenu", "--verbose"},
+                     "--scene", "MainMenu", "--verbose", "--ads", "quiet-ads.json", "--no-ads"},
                     options, error))
       << error;
   EXPECT_EQ(options.scriptPath, "a.hunt");
@@ -30,6 +30,8 @@ TEST(RunnerOptionsTest, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(options.scene, "MainMenu");
   EXPECT_EQ(options.logEcho, LogEcho::Verbose);
   EXPECT_FALSE(options.memoryStore);
+  EXPECT_EQ(options.adsConfig, "quiet-ads.json");
+  EXPECT_TRUE(options.noAds);
 
   RunnerOptions defaults;
   ASSERT_TRUE(Parse({"--memory-store", "--quiet", "--help"}, defaults, error)) << error;
@@ -59,6 +61,7 @@ TEST(RunnerOptionsTest, RejectsBadCommandLinesWithAClearMessage) {
       {{"--quiet=yes"}, "takes no value"},
       {{"--memory-store", "--data-dir", "/tmp/x"}, "exclude each other"},
       {{"--script="}, "--script needs a file name"},
+      {{"--ads="}, "--ads needs a file"},
   };
   for (const auto& [args, problem] : cases) {
     RunnerOptions options;

@@ -21,7 +21,8 @@ TEST(DesktopOptionsTest, ParsesEveryOption) {
                      "--time",         "90",         "--weapon",     "2",
                      "--car",          "1",          "--screenshot", "out.png",
                      "--frames",       "30",         "--tap",        "Canvas/HUD/PauseBtn@12",
-                     "--memory-store", "--data-dir", "/tmp/x"},
+                     "--memory-store", "--data-dir", "/tmp/x",     "--ads",        "my-ads.json",
+                     "--no-ads"},
                     o, error))
       << error;
   EXPECT_EQ(o.windowWidth, 1920);
@@ -36,6 +37,8 @@ TEST(DesktopOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o.taps[0].path, "Canvas/HUD/PauseBtn");
   EXPECT_EQ(o.taps[0].frame, 12);
   EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_EQ(o.adsConfig, "my-ads.json");
+  EXPECT_TRUE(o.noAds);
 }
 
 TEST(DesktopOptionsTest, RefusesBadValuesWithTheOptionNamed) {

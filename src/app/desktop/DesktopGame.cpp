@@ -1,5 +1,8 @@
 #include "app/desktop/DesktopGame.h"
 
+#include "app/desktop/AdScreenView.h"
+#include "scenes/content/Content.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +83,8 @@ DesktopGame::~DesktopGame() {
   ui_.reset();
   world_.reset();
   RemovePromoBackend();
+  platform::ads::SetActiveNetwork(nullptr);
+  ads_.reset();
   engine_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
@@ -175,6 +180,12 @@ int DesktopGame::Start() {
   engine_->device().screen.width = width_;
   engine_->device().screen.height = height_;
   WriteQuickStart(options_, engine_->store());
+  ads_ = platform::ads::StartHouseNetwork(
+      engine_->mainThread(), engine_->log(),
+      options_.adsConfig.empty() ? (scenes::DefaultDataDir() / "ads.json").string() : options_.adsConfig, options_.noAds);
+  if (!options_.script.empty() || options_.frames) ads_->SetSettled(true);  // scripted runs repeat
+  platform::ads::SetActiveNetwork(ads_.get());
+  AddAdScreenView(*engine_, *ads_);
   engine_->LoadSceneNow(options_.quickStart() ? "GamePlay" : "Launch");
   input_ = std::make_unique<InputMapper>(*engine_);
   engine_->renderHook = [this] { Render(); };

@@ -9,6 +9,7 @@
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DevTools.h"
 #include "app/desktop/RenderStats.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 
 namespace engine {
 class Engine;
@@ -61,6 +62,8 @@ class DesktopGame {
   std::string glRenderer_;
 
   std::unique_ptr<engine::Engine> engine_;
+  /// The house ad network; it answers on its own thread and goes before the engine.
+  std::unique_ptr<platform::ads::SimulatedAdNetwork> ads_;
   std::unique_ptr<WorldRenderer> world_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<InputMapper> input_;

@@ -51,6 +51,14 @@ bool ParseDesktopOptions(int argc, const char* const* argv, DesktopOptions& opti
       }
     } else if (arg == "--memory-store") {
       ok = flag(options.memoryStore);
+    } else if (arg == "--ads") {
+      ok = value(options.adsConfig);
+      if (ok && options.adsConfig.empty()) {
+        error = "option --ads needs a file";
+        ok = false;
+      }
+    } else if (arg == "--no-ads") {
+      ok = flag(options.noAds);
     } else if (arg == "--window") {
       ok = value(text);
       if (ok) {
@@ -159,6 +167,8 @@ std::string DesktopUsage() {
 
 Options:
   --help                 this text
+  --ads FILE             the house ad network's settings (default: data/ads.json)
+  --no-ads               no ad fills at all
   --data-dir DIR         keep saved data in DIR (default: $XDG_DATA_HOME/<app id>, else ~/.local/share/<app id>)
   --memory-store         keep nothing: saved data lives in memory for this run only
   --window WxH           window size in pixels (default 1280x720); the window can be resized

@@ -22,6 +22,8 @@ struct ScriptedTap {
 struct DesktopOptions {
   bool help = false;
   std::filesystem::path dataDir;  // --data-dir DIR; empty: the default app folder
+  std::string adsConfig;          // --ads FILE; empty: data/ads.json
+  bool noAds = false;             // --no-ads: nothing fills
   bool memoryStore = false;       // --memory-store: nothing is saved (smoke runs, benchmarks)
   int windowWidth = 1280;         // --window WxH
   int windowHeight = 720;

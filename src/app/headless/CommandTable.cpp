@@ -9,6 +9,7 @@
 
 #include "app/headless/Automation.h"
 #include "app/headless/CommandArgs.h"
+#include "app/headless/AdCommands.h"
 #include "app/headless/HuntCommands.h"
 #include "app/headless/InspectCommands.h"
 #include "app/headless/LayoutCommands.h"
@@ -439,6 +440,7 @@ const std::vector<CommandEntry>& CommandTable() {
     for (const CommandEntry& entry : LayoutCommands()) all.push_back(entry);
     for (const CommandEntry& entry : PromoCommands()) all.push_back(entry);
     for (const CommandEntry& entry : ServiceCommands()) all.push_back(entry);
+    for (const CommandEntry& entry : AdCommands()) all.push_back(entry);
     return all;
   }();
   return table;

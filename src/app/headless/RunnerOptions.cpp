@@ -59,6 +59,16 @@ bool ParseCommandLine(int argc, const char* const* argv, RunnerOptions& options,
     } else if (arg == "--memory-store") {
       if (!flag()) return false;
       options.memoryStore = true;
+    } else if (arg == "--ads") {
+      if (!value(text)) return false;
+      if (text.empty()) {
+        error = "--ads needs a file";
+        return false;
+      }
+      options.adsConfig = text;
+    } else if (arg == "--no-ads") {
+      if (!flag()) return false;
+      options.noAds = true;
     } else if (arg == "--scene") {
       if (!value(text)) return false;
       options.scene = text;
@@ -93,6 +103,8 @@ std::string UsageText() {
       "  --data-dir DIR    the app folder; the store lives in DIR/prefs\n"
       "                    (default $XDG_DATA_HOME/<app id>/, else ~/.local/share/<app id>/)\n"
       "  --memory-store    keep the store in memory; no files are written\n"
+      "  --ads FILE        the house ad network's settings (default: data/ads.json)\n"
+      "  --no-ads          no ad fills at all\n"
       "  --scene NAME      the first scene (default Launch)\n"
       "  --quiet           echo no log lines\n"
       "  --verbose         echo every log line and each script command as it runs\n"

@@ -22,6 +22,8 @@ struct RunnerOptions {
   double step = 1.0 / 60.0;       // --step SECONDS
   std::uint64_t seed = 1;         // --seed N
   std::filesystem::path dataDir;  // --data-dir DIR; empty: app::DefaultDataDir()
+  std::string adsConfig;          // --ads FILE; empty: data/ads.json
+  bool noAds = false;             // --no-ads
   bool memoryStore = false;       // --memory-store
   std::string scene = "Launch";   // --scene NAME
   LogEcho logEcho = LogEcho::Normal;

@@ -8,7 +8,9 @@
 #include "app/headless/RunnerOptions.h"
 #include "game/promo/PromoNet.h"
 #include "game/services/LocalReminders.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "scenes/GameScenes.h"
+#include "scenes/content/Content.h"
 
 namespace {
 
@@ -87,6 +89,13 @@ int main(int argc, char** argv) {
   if (!scenes::RegisterGameScenes(engine, &contentError))
     return Fail("the game's content is not valid: " + contentError);
   if (engine.SceneIndex(options.scene) < 0) return Fail("no scene '" + options.scene + "' in the build list");
+
+  // The house ad network; it answers on its own thread, so it goes before the engine does.
+  auto ads = platform::ads::StartHouseNetwork(
+      engine.mainThread(), engine.log(),
+      options.adsConfig.empty() ? (scenes::DefaultDataDir() / "ads.json").string() : options.adsConfig, options.noAds);
+  ads->SetSettled(true);  // scripts repeat: each answer lands on the same frame every run
+  platform::ads::SetActiveNetwork(ads.get());
 
   headless::AutomationOptions automationOptions;
   automationOptions.firstScene = options.scene;

@@ -7,10 +7,20 @@
 
 namespace game {
 
-void ShowInterstitial(engine::Engine& engine) { engine.log().Info("ad: interstitial requested"); }
+namespace {
+AdCallSink* gSink = nullptr;
+}
+
+void SetAdCallSink(AdCallSink* sink) { gSink = sink; }
+
+void ShowInterstitial(engine::Engine& engine) {
+  engine.log().Info("ad: interstitial requested");
+  if (gSink) gSink->ShowInterstitial();
+}
 
 void ShowRewardBasedVideo(engine::Engine& engine, std::string_view rewardOption) {
   engine.log().Info("ad: rewarded video requested for " + std::string(rewardOption));
+  if (gSink) gSink->ShowRewardBasedVideo(rewardOption);
 }
 
 void OneParamAnalyticsFunc(engine::Engine& engine, std::string_view eventName, std::string_view param,
@@ -28,10 +38,14 @@ void TwoParamAnalyticsFunc(engine::Engine& engine, std::string_view eventName, s
       std::string(eventName), {{std::string(param1), std::string(value1)}, {std::string(param2), std::string(value2)}});
 }
 
-void BannerRequest_AppOpenShow(engine::Engine& engine) { engine.log().Info("ad: banner and app-open requested"); }
+void BannerRequest_AppOpenShow(engine::Engine& engine) {
+  engine.log().Info("ad: banner and app-open requested");
+  if (gSink) gSink->BannerRequest_AppOpenShow();
+}
 
 void WatchAdPanelFunc(engine::Engine& engine, std::string_view textName) {
   engine.log().Info("ad: watch-ad panel shown" + (textName.empty() ? std::string() : " with " + std::string(textName)));
+  if (gSink) gSink->WatchAdPanelFunc(textName);
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // The game's calls into the ad manager (interstitials, rewarded videos) and analytics (one-parameter
-// events). They meet the ad manager here and nowhere else; each writes a log line, which tests and scripts
-// can read, and the analytics calls log their event to the analytics client too.
+// events). They meet the ad manager here and nowhere else: each writes its log line, which tests and
+// scripts read, then goes to the live ad manager, which installs itself as the sink (the manager lives in a
+// layer above this one); the analytics calls log their event to the analytics client too.
 #include <string_view>
 
 namespace engine {
@@ -9,6 +10,18 @@ class Engine;
 }
 
 namespace game {
+
+/// Where the ad calls go once an ad manager is live.
+class AdCallSink {
+ public:
+  virtual ~AdCallSink() = default;
+  virtual void ShowInterstitial() = 0;
+  virtual void ShowRewardBasedVideo(std::string_view rewardOption) = 0;
+  virtual void BannerRequest_AppOpenShow() = 0;
+  virtual void WatchAdPanelFunc(std::string_view textName) = 0;
+};
+/// Installs the sink (null: the calls only write their lines). Main thread.
+void SetAdCallSink(AdCallSink* sink);
 
 void ShowInterstitial(engine::Engine& engine);
 /// Asks for a rewarded video that grants `rewardOption` ("Revive", "Time", ...) when watched.

@@ -41,6 +41,8 @@ inline constexpr std::string_view InvertLook = "InvertLook";
 inline constexpr float kDefaultLookSensitivity = 1.0f;
 inline constexpr float kMinLookSensitivity = 0.2f;
 inline constexpr float kMaxLookSensitivity = 3.0f;
+/// Rewards watched to the end and not granted yet (their screen was gone), comma-separated in order.
+inline constexpr std::string_view EarnedAdRewards = "EarnedAdRewards";
 
 /// The value an owned gun or car holds under its "Gun"/"Car" key.
 inline constexpr std::string_view Unlocked = "Unlocked";

@@ -2,6 +2,8 @@
 // and the spin-availability line at the clock's readings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/core/LocalClock.h"
@@ -103,7 +105,13 @@ TEST_F(DailyRewardTest, AClaimOnTheLastDayPaysItsEntryAndTheNextWeekdayStartsThe
 
   // The doubled claim pays the day's amount again and the card then shows the balance.
   rewards().WatchAdToDoubleCoins();
-  EXPECT_EQ(engine.log().Recorded().back().text, "ad: rewarded video requested for DoubleCoinsReward");
+  {
+    // The seam's line; the ad manager may add its own lines after it.
+    const auto& lines = engine.log().Recorded();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const engine::LogLine& line) {
+      return line.text == "ad: rewarded video requested for DoubleCoinsReward";
+    }));
+  }
   rewards().RewardDoubleCoins();
   EXPECT_EQ(Coins(), 2050);
   EXPECT_EQ(rewards().congratesText->text, "2050");

@@ -3,6 +3,8 @@
 // prize at any frame rate, read by the pointer's trigger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/core/LocalClock.h"
@@ -199,7 +201,13 @@ TEST_F(SpinWheelTest, TheWatchedVideosGrantASpinAndPayThePrizeAgain) {
   OpenWheel();
   ASSERT_TRUE(wheel().otherPanel->activeSelf());
   wheel().WatchAdsSpin();
-  EXPECT_EQ(engine.log().Recorded().back().text, "ad: rewarded video requested for FreeSpin");
+  {
+    // The seam's line; the ad manager may add its own lines after it.
+    const auto& lines = engine.log().Recorded();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const engine::LogLine& line) {
+      return line.text == "ad: rewarded video requested for FreeSpin";
+    }));
+  }
   wheel().RewardSpin();
   EXPECT_EQ(Spins(), 1);
   EXPECT_FALSE(wheel().otherPanel->activeSelf());

@@ -1,0 +1,63 @@
+#include "scenes/AdManagerObject.h"
+
+#include "engine/ui/Canvas.h"
+#include "game/services/AdGuards.h"
+#include "game/services/AdmobManager.h"
+#include "scenes/SceneKit.h"
+
+namespace scenes {
+
+namespace {
+constexpr engine::Vec2 kMiddle{0.5f, 0.5f};
+}
+
+void AddAdManager(engine::Scene& scene) {
+  engine::GameObject& canvas = MakeCanvas(scene, "AdmobManager");
+  if (auto* c = canvas.GetComponent<engine::Canvas>()) c->sortingOrder = 90;  // over every screen of the game
+  auto& ads = canvas.AddComponent<game::AdmobManager>();
+  // The house network's units; data/ads.json says how each answers.
+  ads.ANDROID_InterstitialId0 = "house/interstitial-0";
+  ads.ANDROID_InterstitialId1 = "house/interstitial-1";
+  ads.ANDROID_InterstitialId2 = "house/interstitial-2";
+  ads.ANDROID_AppOpenId = "house/app-open";
+  ads.ANDROID_BannerId0 = "house/banner-0";
+  ads.ANDROID_BannerId1 = "house/banner-1";
+  ads.ANDROID_BannerId2 = "house/banner-2";
+  ads.ANDROID_RewardedIdMy0 = "house/rewarded-0";
+  ads.ANDROID_RewardedIdMy1 = "house/rewarded-1";
+  ads.ANDROID_RewardedIdMy2 = "house/rewarded-2";
+  ads.ANDROID_RewardedInterstitialId0 = "house/rewarded-interstitial-0";
+  ads.bannerAdsize = game::BannerAdSizes::StandardBanner_320x50;
+  ads.bannerAdPosition = platform::ads::BannerPosition::Bottom;
+
+  ads.bannerBack = MakeImage(canvas, "BannerBack", {{0.5f, 0}, {0, 25}, {340, 56}}, colors::kDim, false);
+  engine::GameObject& loading = MakeImage(canvas, "LoadingAdvertPanel", {kStretch, {}, {}}, colors::kPanel, false);
+  MakeLabel(loading, "Text", {kMiddle, {}, {600, 60}}, "Loading Ad...", 40);
+  ads.loadingAdvertPanel = loading;
+
+  engine::GameObject& noAds = MakeImage(canvas, "NoAdsAvailable", {kMiddle, {}, {620, 300}}, colors::kPanel, false);
+  MakeLabel(noAds, "Text", {kMiddle, {0, 50}, {560, 60}}, "No Ad Available, Try Again Later", 30);
+  MakeButton(noAds, "CloseBtn", {kMiddle, {0, -80}, {220, 70}}, "OK", ads, "CloseNoAdsAvailable");
+  noAds.GetComponent<engine::Image>()->sprite = "panel";
+  ads.noAdsAvailable = noAds;
+
+  engine::GameObject& congrats = MakeImage(canvas, "CongratesPanel", {kMiddle, {}, {620, 240}}, colors::kPanel, false);
+  ads.congrateText = MakeLabel(congrats, "CongrateText", {kMiddle, {}, {580, 60}}, "Congrats", 34);
+  congrats.GetComponent<engine::Image>()->sprite = "panel";
+  ads.congratesPanel = congrats;
+
+  // Up while a full-screen ad is: the game crawls and keeps quiet under it.
+  engine::GameObject& onScreen = MakeRect(canvas, "AdOnScreen", {kStretch, {}, {}}, false);
+  onScreen.AddComponent<game::Adload>();
+  engine::Ref<engine::GameObject> up(onScreen);
+  ads.OnAdOpeningEvent.push_back([up] {
+    if (up) up->SetActive(true);
+  });
+  ads.OnAdClosedEvent.push_back([up] {
+    if (up) up->SetActive(false);
+  });
+
+  // No status label on screen: the status lines go to the log only.
+}
+
+}  // namespace scenes
