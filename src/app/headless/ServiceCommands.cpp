@@ -74,8 +74,6 @@ void ReviewExpect(Automation& a, const Command& c) {
   if (requests != c.Int(0)) throw ExpectationFailed{std::to_string(c.Int(0)), std::to_string(requests)};
 }
 
-void Focus(Automation& a, const Command& c) { a.engine().SetApplicationFocus(c.Bool(0)); }
-
 void NewRun(Automation& a, const Command&) { Services(a).runFlags.clear(); }
 
 }  // namespace
@@ -97,7 +95,6 @@ const std::vector<CommandEntry>& ServiceCommands() {
       {"reminders expect", {IntArg("COUNT", 0, 1000)}, "expect COUNT reminders pending", true, RemindersExpect},
       {"review print", {}, "print how many review flows were requested and launched", true, ReviewPrint},
       {"review expect", {IntArg("REQUESTS", 0, 1000)}, "expect REQUESTS review flows requested", true, ReviewExpect},
-      {"app focus", {BoolArg("FOCUSED")}, "the game gains (true) or loses (false) the focus", true, Focus},
       {"app new-run",
        {},
        "forget what lives for one run of the app (the launch rate check's flag), as a new launch would",
