@@ -268,23 +268,6 @@ void BuildCarScreen(GameObject& canvas, game::MainMenuScript& menu, const Conten
   menu.selectButton = MakeButton(details, "SelectBtn", {kCenter, {0, -160}, {280, 76}}, "Select", menu, "SelectCar");
 }
 
-/// A gun's look from weapons.json as the model builder takes it.
-fps::GunModelShape GunShape(const GunInfo& gun) {
-  fps::GunModelShape shape;
-  shape.receiver = gun.look.receiver;
-  shape.barrelLength = gun.look.barrelLength;
-  shape.barrelWidth = gun.look.barrelWidth;
-  shape.stockLength = gun.look.stockLength;
-  shape.gripHeight = gun.look.gripHeight;
-  shape.magazineHeight = gun.look.magazineHeight;
-  shape.scopeLength = gun.look.scopeLength;
-  shape.pumpLength = gun.look.pumpLength;
-  shape.flashlight = gun.usesLight;
-  shape.metal = gun.look.metal;
-  shape.furniture = gun.look.furniture;
-  return shape;
-}
-
 /// The cars' 3D models on a turning stand in front of the menu's camera, one per car display of the car
 /// screen, lit like the match; the flat backdrop goes while one is up.
 void BuildShowroom(engine::Scene& scene, game::MainMenuScript& menu, const Content& content, GameObject& backdrop,

@@ -56,23 +56,6 @@ namespace {
 
 constexpr Vec2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kBottomRight{1, 0};
 
-/// A gun's look from weapons.json as the model builder takes it.
-fps::GunModelShape ShapeOf(const GunInfo& gun) {
-  fps::GunModelShape shape;
-  shape.receiver = gun.look.receiver;
-  shape.barrelLength = gun.look.barrelLength;
-  shape.barrelWidth = gun.look.barrelWidth;
-  shape.stockLength = gun.look.stockLength;
-  shape.gripHeight = gun.look.gripHeight;
-  shape.magazineHeight = gun.look.magazineHeight;
-  shape.scopeLength = gun.look.scopeLength;
-  shape.pumpLength = gun.look.pumpLength;
-  shape.flashlight = gun.usesLight;
-  shape.metal = gun.look.metal;
-  shape.furniture = gun.look.furniture;
-  return shape;
-}
-
 /// The controller of the mode "SelectedMode" names, or null when it names none. The one place the mode's
 /// name is matched: from here on the match asks the controller.
 game::MatchMode* SelectedMode(engine::Engine& engine, const std::vector<engine::Ref<game::MatchMode>>& controllers) {
@@ -253,7 +236,7 @@ void AddGuns(engine::Scene& scene, const Content& content, GameObject& camera, f
     weapon.usesLight = info.usesLight;
     weapon.zoomSteps = info.zoom;
     weapon.owned = true;
-    fps::BuildGunModel(scene, gun, ShapeOf(info));
+    fps::BuildGunModel(scene, gun, GunShape(info));
     weapons.weaponOrder[static_cast<std::size_t>(info.slot)] = &gun;
   }
 }

@@ -16,6 +16,22 @@
 
 namespace scenes {
 
+fps::GunModelShape GunShape(const GunInfo& gun) {
+  fps::GunModelShape shape;
+  shape.receiver = gun.look.receiver;
+  shape.barrelLength = gun.look.barrelLength;
+  shape.barrelWidth = gun.look.barrelWidth;
+  shape.stockLength = gun.look.stockLength;
+  shape.gripHeight = gun.look.gripHeight;
+  shape.magazineHeight = gun.look.magazineHeight;
+  shape.scopeLength = gun.look.scopeLength;
+  shape.pumpLength = gun.look.pumpLength;
+  shape.flashlight = gun.usesLight;
+  shape.metal = gun.look.metal;
+  shape.furniture = gun.look.furniture;
+  return shape;
+}
+
 using engine::Color;
 using engine::GameObject;
 using engine::MeshKind;

@@ -1,7 +1,8 @@
 #pragma once
-// Builders for how the living world looks that the gameplay scene calls: a car's body, wheels, lights and
-// engine sound, and the HUD minimap.
+// Builders for how the living world looks that the scenes call: a car's body, wheels, lights and engine
+// sound, a gun's shape, and the HUD minimap.
 #include "engine/scene/GameObject.h"
+#include "packages/fps/GunModel.h"
 #include "scenes/content/Content.h"
 
 namespace minimap {
@@ -16,6 +17,9 @@ class MinimapView;
 }
 
 namespace scenes {
+
+/// A gun's look from weapons.json as the model builder takes it (the held gun and the shop's stand alike).
+fps::GunModelShape GunShape(const GunInfo& gun);
 
 /// Tyre radius of every car: the wheels' rolling and the body's ground clearance follow it.
 inline constexpr float kCarWheelRadius = 0.35f;
