@@ -190,4 +190,39 @@ TEST(StoreCrashTest, EveryReportedWriteSurvivesAKill) {
   fs::remove_all(folder, ignored);
 }
 
+TEST(StoreBatchTest, AKillInsideABatchLeavesNoneOfItsWritesAndOneAfterItLeavesThemAll) {
+  // A reward kept on disk, then granted and cleared in one batch; the child dies (no destructors, as under
+  // a kill) inside the batch or just after it.
+  for (const bool batchEnded : {false, true}) {
+    SCOPED_TRACE(batchEnded ? "killed after the batch" : "killed inside the batch");
+    const fs::path folder = MakeFolder();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Log log;
+      auto store = SqliteSavedData::Open(folder, log);
+      store->SetString("Earned", "Coins");
+      store->BeginBatch();
+      store->SetInt("Coins", 500);
+      store->DeleteKey("Earned");
+      if (batchEnded) store->EndBatch();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Log log;
+    auto store = SqliteSavedData::Open(folder, log);
+    if (batchEnded) {
+      EXPECT_EQ(store->GetInt("Coins"), 500);
+      EXPECT_FALSE(store->HasKey("Earned"));
+    } else {
+      EXPECT_FALSE(store->HasKey("Coins")) << "half a batch reached the disk";
+      EXPECT_EQ(store->GetString("Earned"), "Coins");
+    }
+    store.reset();
+    fs::remove_all(folder);
+  }
+}
+
 }  // namespace

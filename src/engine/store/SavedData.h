@@ -84,8 +84,32 @@ class SavedData {
     return true;
   }
 
+  /// Writes made between BeginBatch and the matching EndBatch reach the disk together or not at all, in one
+  /// transaction: a reward's grant and the clearing of its record, so a kill between them can neither lose
+  /// the reward nor pay it twice. Batches nest; the outermost EndBatch writes. Reads see every write at once.
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0) CommitBatch();
+  }
+  /// A batch for the length of a scope.
+  class Batch {
+   public:
+    explicit Batch(SavedData& store) : store_(store) { store_.BeginBatch(); }
+    ~Batch() { store_.EndBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SavedData& store_;
+  };
+
  protected:
+  /// Writes what the batch held back; a store in memory only has nothing to do.
+  virtual void CommitBatch() {}
+  bool InBatch() const { return batchDepth_ > 0; }
+
   bool frozen_ = false;
+  int batchDepth_ = 0;
 };
 
 }  // namespace engine

@@ -369,6 +369,11 @@ void SqliteSavedData::Write(std::string_view key, MemorySavedData::Value value) 
 }
 
 void SqliteSavedData::Persist(std::string_view key) {
+  // Inside a batch the write waits with the others; the batch's end writes them all in one transaction.
+  if (InBatch()) {
+    pending_.emplace(key);
+    return;
+  }
   if (db_ && pending_.empty()) {
     const int result = WriteKey(key);
     if (result == SQLITE_DONE) return;
@@ -425,6 +430,8 @@ bool SqliteSavedData::WritePending() {
   NoteSaved();
   return true;
 }
+
+void SqliteSavedData::CommitBatch() { Flush(true); }
 
 bool SqliteSavedData::Flush(bool urgent) {
   if (pending_.empty()) return true;

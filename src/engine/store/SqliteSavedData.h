@@ -86,6 +86,7 @@ class SqliteSavedData : public SavedData {
   void Write(std::string_view key, MemorySavedData::Value value);
   /// Takes a key's cached value (or its absence, after a delete) to the disk, or holds it pending.
   void Persist(std::string_view key);
+  void CommitBatch() override;
   /// Binds and runs the upsert of one key's cached value, or its delete when it has none; SQLite's
   /// result code.
   int WriteKey(std::string_view key);

@@ -361,12 +361,14 @@ void AdmobManager::LoadEarned() {
 void AdmobManager::GrantKeptRewards() {
   bool any = false;
   for (auto it = earned_.begin(); it != earned_.end();) {
+    // The grant's own writes and the record's clearing reach the disk together.
+    engine::SavedData::Batch batch(engine().store());
     if (TryGrant(*it) == Grant::NotLive) {
       ++it;
       continue;
     }
     it = earned_.erase(it);
-    SaveEarned();  // right after the grant's own write
+    SaveEarned();
     any = true;
   }
   if (any) StartCoroutine(CongratesPanel());
