@@ -247,48 +247,41 @@ void AdmobManager::RequestInterstitial(bool) {
                      if (!ad) return m->PrintStatus("Interstitial ad failed to load.");
                      m->PrintStatus("Interstitial ad loaded.");
                      m->InterstitialSlot(k) = ad;
-                     m->WireInterstitial(ad);
+                     m->WireFullScreen(ad, "Interstitial ad", "Interstitial ad opening.", nullptr);
                    });
                  });
 }
 
-void AdmobManager::WireInterstitial(AdHandle ad) {
+void AdmobManager::WireFullScreen(AdHandle ad, const std::string& name, const std::string& openedLine,
+                                  void (AdmobManager::*reload)()) {
+  // The network calls these on its worker thread: they only carry the work to the main thread, and find the
+  // manager there only if it is still alive.
+  auto post = [self = engine::Ref<AdmobManager>(this), q = &network_->executor()](std::function<void(AdmobManager&)> f) {
+    q->Post([self, f = std::move(f)] {
+      if (auto* m = self.Get()) f(*m);
+    });
+  };
   platform::ads::AdEvents events;
-  events.opened = [this_ = engine::Ref<AdmobManager>(this), q = &network_->executor()] {
-    q->Post([this_] {
-      if (auto* m = this_.Get()) {
-        m->PrintStatus("Interstitial ad opening.");
-        Raise(m->OnAdOpeningEvent);
-      }
+  events.opened = [post, openedLine] {
+    post([openedLine](AdmobManager& m) {
+      m.PrintStatus(openedLine);
+      Raise(m.OnAdOpeningEvent);
     });
   };
-  events.closed = [this_ = engine::Ref<AdmobManager>(this), q = &network_->executor()] {
-    q->Post([this_] {
-      if (auto* m = this_.Get()) {
-        m->PrintStatus("Interstitial ad closed.");
-        Raise(m->OnAdClosedEvent);
-      }
+  events.closed = [post, name, reload] {
+    post([name, reload](AdmobManager& m) {
+      m.PrintStatus(name + " closed.");
+      Raise(m.OnAdClosedEvent);
+      if (reload) (m.*reload)();
     });
   };
-  events.impression = [this_ = engine::Ref<AdmobManager>(this), q = &network_->executor()] {
-    q->Post([this_] {
-      if (auto* m = this_.Get()) m->PrintStatus("Interstitial ad recorded an impression.");
-    });
+  events.impression = [post, name] { post([name](AdmobManager& m) { m.PrintStatus(name + " recorded an impression."); }); };
+  events.clicked = [post, name] { post([name](AdmobManager& m) { m.PrintStatus(name + " recorded a click."); }); };
+  events.failedToShow = [post, name](const AdError& e) {
+    post([name, e](AdmobManager& m) { m.PrintStatus(name + " failed to show with error: " + e.message); });
   };
-  events.clicked = [this_ = engine::Ref<AdmobManager>(this), q = &network_->executor()] {
-    q->Post([this_] {
-      if (auto* m = this_.Get()) m->PrintStatus("Interstitial ad recorded a click.");
-    });
-  };
-  events.failedToShow = [this_ = engine::Ref<AdmobManager>(this), q = &network_->executor()](const AdError& e) {
-    q->Post([this_, e] {
-      if (auto* m = this_.Get()) m->PrintStatus("Interstitial ad failed to show with error: " + e.message);
-    });
-  };
-  events.paid = [this_ = engine::Ref<AdmobManager>(this), q = &network_->executor()](const AdValue& v) {
-    q->Post([this_, v] {
-      if (auto* m = this_.Get()) m->PaidLine("Interstitial ad received a paid event.", v);
-    });
+  events.paid = [post, name](const AdValue& v) {
+    post([name, v](AdmobManager& m) { m.PaidLine(name + " received a paid event.", v); });
   };
   network_->SetEvents(ad, std::move(events));
 }
@@ -336,40 +329,9 @@ void AdmobManager::RequestAndLoadAppOpenAd() {
                      m->PrintStatus("AppOpenadloadedPleasebackgroundtheappandreturn");
                      m->appOpenAd = ad;
                      m->appOpenExpireTime = m->engine().clock().NowSeconds() + m->APPOPEN_TIMEOUT;
-                     m->WireAppOpen(ad);
+                     m->WireFullScreen(ad, "App open ad", "App open ad opened.", &AdmobManager::RequestAndLoadAppOpenAd);
                    });
                  });
-}
-
-void AdmobManager::WireAppOpen(AdHandle ad) {
-  platform::ads::AdEvents events;
-  auto post = [this_ = engine::Ref<AdmobManager>(this), q = &network_->executor()](std::function<void(AdmobManager&)> f) {
-    q->Post([this_, f = std::move(f)] {
-      if (auto* m = this_.Get()) f(*m);
-    });
-  };
-  events.opened = [post] {
-    post([](AdmobManager& m) {
-      m.PrintStatus("App open ad opened.");
-      Raise(m.OnAdOpeningEvent);
-    });
-  };
-  events.closed = [post] {
-    post([](AdmobManager& m) {
-      m.PrintStatus("App open ad closed.");
-      Raise(m.OnAdClosedEvent);
-      m.RequestAndLoadAppOpenAd();
-    });
-  };
-  events.impression = [post] { post([](AdmobManager& m) { m.PrintStatus("App open ad recorded an impression."); }); };
-  events.clicked = [post] { post([](AdmobManager& m) { m.PrintStatus("App open ad recorded a click."); }); };
-  events.failedToShow = [post](const AdError& e) {
-    post([e](AdmobManager& m) { m.PrintStatus("App open ad failed to show with error: " + e.message); });
-  };
-  events.paid = [post](const AdValue& v) {
-    post([v](AdmobManager& m) { m.PaidLine("App open ad received a paid event.", v); });
-  };
-  network_->SetEvents(ad, std::move(events));
 }
 
 bool AdmobManager::IsAppOpenAdAvailable() const {

@@ -144,10 +144,10 @@ class AdmobManager : public engine::Component {
   AdHandle& RewardedSlot(int k);
   const std::string& RewardedId(int k) const;
   engine::Routine WaitAdvert(int k);
-  void WireInterstitial(AdHandle ad);
-  void WireAppOpen(AdHandle ad);
-  void WireRewarded(AdHandle ad);
-  void WireRewardedInterstitial(AdHandle ad);
+  /// The events of a full-screen ad (interstitial, app-open, rewarded, rewarded interstitial): status lines
+  /// under its `name`, the manager's opening and closing events, and `reload` after a close (none: null).
+  void WireFullScreen(AdHandle ad, const std::string& name, const std::string& openedLine,
+                      void (AdmobManager::*reload)());
   void ShowRewarded(AdHandle ad);
   /// Runs `work` on the main thread on a later frame, if this manager is still alive then.
   void Post(std::function<void(AdmobManager&)> work);

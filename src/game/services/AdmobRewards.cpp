@@ -141,40 +141,9 @@ void AdmobManager::RequestRewardedVideo() {
                      if (!ad) return m->PrintStatus("Rewarded ad failed to load.");
                      m->PrintStatus("Rewarded ad loaded.");
                      m->RewardedSlot(k) = ad;
-                     m->WireRewarded(ad);
+                     m->WireFullScreen(ad, "Rewarded ad", "Rewarded ad opening.", &AdmobManager::RequestRewardedVideo);
                    });
                  });
-}
-
-void AdmobManager::WireRewarded(AdHandle ad) {
-  auto post = [this_ = engine::Ref<AdmobManager>(this), q = &network_->executor()](std::function<void(AdmobManager&)> f) {
-    q->Post([this_, f = std::move(f)] {
-      if (auto* m = this_.Get()) f(*m);
-    });
-  };
-  platform::ads::AdEvents events;
-  events.opened = [post] {
-    post([](AdmobManager& m) {
-      m.PrintStatus("Rewarded ad opening.");
-      Raise(m.OnAdOpeningEvent);
-    });
-  };
-  events.closed = [post] {
-    post([](AdmobManager& m) {
-      m.PrintStatus("Rewarded ad closed.");
-      Raise(m.OnAdClosedEvent);
-      m.RequestRewardedVideo();
-    });
-  };
-  events.impression = [post] { post([](AdmobManager& m) { m.PrintStatus("Rewarded ad recorded an impression."); }); };
-  events.clicked = [post] { post([](AdmobManager& m) { m.PrintStatus("Rewarded ad recorded a click."); }); };
-  events.failedToShow = [post](const AdError& e) {
-    post([e](AdmobManager& m) { m.PrintStatus("Rewarded ad failed to show with error: " + e.message); });
-  };
-  events.paid = [post](const AdValue& v) {
-    post([v](AdmobManager& m) { m.PaidLine("Rewarded ad received a paid event.", v); });
-  };
-  network_->SetEvents(ad, std::move(events));
 }
 
 void AdmobManager::RequestRewardedInterstitialVideo() {
@@ -195,42 +164,10 @@ void AdmobManager::RequestRewardedInterstitialVideo() {
                      if (!ad) return m->PrintStatus("Rewarded intersitial ad failed to load.");
                      m->PrintStatus("Rewarded interstitial ad loaded.");
                      m->rewardedInterstitialAd0 = ad;
-                     m->WireRewardedInterstitial(ad);
+                     m->WireFullScreen(ad, "Rewarded intersitial ad", "Rewarded intersitial ad opening.",
+                                       &AdmobManager::RequestRewardedInterstitialVideo);
                    });
                  });
-}
-
-void AdmobManager::WireRewardedInterstitial(AdHandle ad) {
-  auto post = [this_ = engine::Ref<AdmobManager>(this), q = &network_->executor()](std::function<void(AdmobManager&)> f) {
-    q->Post([this_, f = std::move(f)] {
-      if (auto* m = this_.Get()) f(*m);
-    });
-  };
-  platform::ads::AdEvents events;
-  events.opened = [post] {
-    post([](AdmobManager& m) {
-      m.PrintStatus("Rewarded intersitial ad opening.");
-      Raise(m.OnAdOpeningEvent);
-    });
-  };
-  events.closed = [post] {
-    post([](AdmobManager& m) {
-      m.PrintStatus("Rewarded intersitial ad closed.");
-      Raise(m.OnAdClosedEvent);
-      m.RequestRewardedInterstitialVideo();
-    });
-  };
-  events.impression = [post] {
-    post([](AdmobManager& m) { m.PrintStatus("Rewarded intersitial ad recorded an impression."); });
-  };
-  events.clicked = [post] { post([](AdmobManager& m) { m.PrintStatus("Rewarded intersitial ad recorded a click."); }); };
-  events.failedToShow = [post](const AdError& e) {
-    post([e](AdmobManager& m) { m.PrintStatus("Rewarded intersitial ad failed to show with error: " + e.message); });
-  };
-  events.paid = [post](const AdValue& v) {
-    post([v](AdmobManager& m) { m.PaidLine("Rewarded intersitial ad received a paid event.", v); });
-  };
-  network_->SetEvents(ad, std::move(events));
 }
 
 // ---------------------------------------------------------------------------------------------------
