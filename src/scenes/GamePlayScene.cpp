@@ -573,6 +573,25 @@ HudParts BuildHud(GameObject& canvas, GameManager& gm, const PlayerParts& player
   return parts;
 }
 
+/// The head shots, kills and coins of a match's end, each a caption and a figure on the panel's card.
+struct MatchFigures {
+  engine::Text* headShots = nullptr;
+  engine::Text* kills = nullptr;
+  engine::Text* coins = nullptr;
+};
+
+MatchFigures AddMatchFigures(GameObject& panel) {
+  GameObject& card = *panel.FindChild("Card");
+  MakeLabel(card, "HeadShotCaption", {kCenter, {-120, 80}, {260, 44}}, "Head shots");
+  MatchFigures figures;
+  figures.headShots = &MakeLabel(card, "HeadShotText", {kCenter, {120, 80}, {200, 44}}, "0");
+  MakeLabel(card, "TotalKilledCaption", {kCenter, {-120, 30}, {260, 44}}, "Kills");
+  figures.kills = &MakeLabel(card, "TotalKilledText", {kCenter, {120, 30}, {200, 44}}, "0");
+  MakeLabel(card, "TotalEarningsCaption", {kCenter, {-120, -20}, {260, 44}}, "Coins");
+  figures.coins = &MakeLabel(card, "TotalEarningsText", {kCenter, {120, -20}, {200, 44}}, "0");
+  return figures;
+}
+
 /// The pause menu and the panels that end a match, with the labels the match controller fills in.
 struct ResultPanels {
   GameObject* pause = nullptr;
@@ -616,24 +635,18 @@ ResultPanels BuildResultPanels(GameObject& canvas, GameManager& gm) {
   AddWatchAdButton(*panels.fail, "Revive", "Watch Ad: Revive", 10);
 
   panels.timeUp = &MakeResultPanel(canvas, "TimeUpPanel", "Time Up");
-  GameObject& timeUpCard = *panels.timeUp->FindChild("Card");
-  MakeLabel(timeUpCard, "HeadShotCaption", {kCenter, {-120, 80}, {260, 44}}, "Head shots");
-  panels.timeUpHeadShots = &MakeLabel(timeUpCard, "HeadShotText", {kCenter, {120, 80}, {200, 44}}, "0");
-  MakeLabel(timeUpCard, "TotalKilledCaption", {kCenter, {-120, 30}, {260, 44}}, "Kills");
-  panels.timeUpKills = &MakeLabel(timeUpCard, "TotalKilledText", {kCenter, {120, 30}, {200, 44}}, "0");
-  MakeLabel(timeUpCard, "TotalEarningsCaption", {kCenter, {-120, -20}, {260, 44}}, "Coins");
-  panels.timeUpEarnings = &MakeLabel(timeUpCard, "TotalEarningsText", {kCenter, {120, -20}, {200, 44}}, "0");
+  const MatchFigures timeUpFigures = AddMatchFigures(*panels.timeUp);
+  panels.timeUpHeadShots = timeUpFigures.headShots;
+  panels.timeUpKills = timeUpFigures.kills;
+  panels.timeUpEarnings = timeUpFigures.coins;
   AddLeaveButtons(*panels.timeUp, gm, -130);
   AddWatchAdButton(*panels.timeUp, "Time", "Watch Ad: +60 Seconds", -195);
 
   panels.die = &MakeResultPanel(canvas, "PlayerDiePanel", "You Died");
-  GameObject& dieCard = *panels.die->FindChild("Card");
-  MakeLabel(dieCard, "HeadShotCaption", {kCenter, {-120, 80}, {260, 44}}, "Head shots");
-  gm.diePanelHeadShotText = &MakeLabel(dieCard, "HeadShotText", {kCenter, {120, 80}, {200, 44}}, "0");
-  MakeLabel(dieCard, "TotalKilledCaption", {kCenter, {-120, 30}, {260, 44}}, "Kills");
-  gm.diePanelKillsText = &MakeLabel(dieCard, "TotalKilledText", {kCenter, {120, 30}, {200, 44}}, "0");
-  MakeLabel(dieCard, "TotalEarningsCaption", {kCenter, {-120, -20}, {260, 44}}, "Coins");
-  gm.diePanelCoinsText = &MakeLabel(dieCard, "TotalEarningsText", {kCenter, {120, -20}, {200, 44}}, "0");
+  const MatchFigures dieFigures = AddMatchFigures(*panels.die);
+  gm.diePanelHeadShotText = dieFigures.headShots;
+  gm.diePanelKillsText = dieFigures.kills;
+  gm.diePanelCoinsText = dieFigures.coins;
   AddLeaveButtons(*panels.die, gm, -130);
   AddWatchAdButton(*panels.die, "Revive", "Watch Ad: Revive", -195);
 
