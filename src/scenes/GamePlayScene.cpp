@@ -639,16 +639,18 @@ ResultPanels BuildResultPanels(GameObject& canvas, GameManager& gm) {
   panels.timeUpHeadShots = timeUpFigures.headShots;
   panels.timeUpKills = timeUpFigures.kills;
   panels.timeUpEarnings = timeUpFigures.coins;
-  AddLeaveButtons(*panels.timeUp, gm, -130);
-  AddWatchAdButton(*panels.timeUp, "Time", "Watch Ad: +60 Seconds", -195);
+  // The figures, then the leave buttons, then the watch-ad offer along the card's foot, each clear of the next.
+  AddLeaveButtons(*panels.timeUp, gm, -100);
+  AddWatchAdButton(*panels.timeUp, "Time", "Watch Ad: +60 Seconds", -185);
 
   panels.die = &MakeResultPanel(canvas, "PlayerDiePanel", "You Died");
   const MatchFigures dieFigures = AddMatchFigures(*panels.die);
   gm.diePanelHeadShotText = dieFigures.headShots;
   gm.diePanelKillsText = dieFigures.kills;
   gm.diePanelCoinsText = dieFigures.coins;
-  AddLeaveButtons(*panels.die, gm, -130);
-  AddWatchAdButton(*panels.die, "Revive", "Watch Ad: Revive", -195);
+  // The figures, then the leave buttons, then the watch-ad offer along the card's foot, each clear of the next.
+  AddLeaveButtons(*panels.die, gm, -100);
+  AddWatchAdButton(*panels.die, "Revive", "Watch Ad: Revive", -185);
 
   panels.winLoss = &MakeResultPanel(canvas, "WinLossPanel", "");
   GameObject& winLossCard = *panels.winLoss->FindChild("Card");
