@@ -1,5 +1,6 @@
 #include "game/modes/FreeModeManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -71,8 +72,10 @@ void FreeModeManager::SpawnRandom() {
 void FreeModeManager::Update() {
   if (selectedTime > 0 && !timeUp) {
     selectedTime -= static_cast<float>(engine().time().deltaTime);
-    int minutes = static_cast<int>(std::floor(selectedTime / 60));
-    int seconds = static_cast<int>(std::floor(selectedTime - 60.0f * static_cast<float>(minutes)));
+    // The last frame's step overshoots zero; the clock stops at 00:00 rather than reading -1:59.
+    const float left = std::max(selectedTime, 0.0f);
+    int minutes = static_cast<int>(std::floor(left / 60));
+    int seconds = static_cast<int>(std::floor(left - 60.0f * static_cast<float>(minutes)));
     if (timerText) {
       char text[32];
       std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);

@@ -100,6 +100,11 @@ TEST_F(ModesTest, FreeModeClockShowsMinutesAndSeconds) {
     EXPECT_EQ(Label("Canvas/HUD/FreeHud/TimerText"), c.shown) << c.seconds;
     EXPECT_FALSE(Active("Canvas/TimeUpPanel"));
   }
+  // The frame that runs out overshoots zero: the clock stops at 00:00, never -1:59.
+  Start("FreeMode", [&] { engine.store().SetFloat("SelectedTime", 0.5f); });
+  engine.RunSeconds(1);
+  EXPECT_TRUE(Active("Canvas/TimeUpPanel"));
+  EXPECT_EQ(Label("Canvas/HUD/FreeHud/TimerText"), "00:00");
 }
 
 TEST_F(ModesTest, FreeModeWithNoTimeEndsOnTheFirstFrameWhileTheHerdStillComes) {
