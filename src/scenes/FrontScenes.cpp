@@ -392,7 +392,6 @@ void BuildLaunch(engine::Scene& scene) {
 
 void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& content) {
   engine::Engine& engine = scene.engine();
-  engine.audio().RegisterClip({"Click", 0.08});
   // The hunting ground behind the panels; the showroom's stand stands on it, a little in front of the camera.
   BuildScenery(scene, content->map);
   const float ground = OnGround(engine, {-3.3f, 0, 10}).y;
@@ -445,20 +444,8 @@ void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& c
   asyncBar.AddComponent<game::LoadingSync>().fillerAsync = MakeBar(asyncBar, "Bar", {kCenter, {0, -40}, {700, 24}});
   menu.asyncLoad = asyncBar;
 
-  BuildMenuSettings(canvas, menu, *content);  // last, so the layout editor lies over the balance
-
-  // Every button clicks.
-  auto& click = canvas.AddComponent<engine::AudioSource>();
-  click.clip = "Click";
-  click.playOnAwake = false;
-  click.volume = 0.6f;
-  menu.clickAudio = click;
-  std::vector<engine::Button*> buttons;
-  canvas.GetComponentsInChildren(buttons, true);
-  for (engine::Button* button : buttons)
-    button->AddListener([target = engine::Ref<game::MainMenuScript>(&menu)] {
-      if (target) target->ClickSound();
-    });
+  // Last, so the layout editor lies over the balance and every button's click goes through its sounds.
+  BuildMenuSettings(canvas, menu, *content);
 }
 
 }  // namespace scenes

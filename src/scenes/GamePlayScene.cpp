@@ -676,21 +676,6 @@ void BuildCrosshair(const HudParts& hud, const ResultPanels& panels) {
     crosshair.hiddenBy.emplace_back(*panel);
 }
 
-/// Every button clicks, through one source on the canvas that keeps playing in the pause menu.
-void AddButtonClicks(GameObject& canvas) {
-  auto& clickSource = canvas.AddComponent<engine::AudioSource>();
-  clickSource.clip = "Click";
-  clickSource.playOnAwake = false;
-  clickSource.ignoreListenerPause = true;
-  clickSource.volume = 0.6f;
-  std::vector<engine::Button*> buttons;
-  canvas.GetComponentsInChildren(buttons, true);
-  for (engine::Button* button : buttons)
-    button->AddListener([click = engine::Ref<engine::AudioSource>(&clickSource)] {
-      if (engine::AudioSource* source = click.Get(); source && source->IsActiveAndEnabled()) source->Play();
-    });
-}
-
 /// The match controller's scene fields, and the player script's controls.
 void WireMatchController(GameManager& gm, const PlayerParts& player, const Cameras& cameras,
                          const std::vector<engine::Ref<GameObject>>& cars, const ModeParts& modes, const HudParts& hud,
@@ -775,8 +760,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   const ResultPanels panels = BuildResultPanels(canvas, gm);
   BuildCrosshair(hud, panels);
   BuildCombatHud(*hud.hud, *player.inner, *player.camera, *player.weapons);
-  BuildMatchSettings(canvas, *player.inner);
-  AddButtonClicks(canvas);
+  BuildMatchSettings(canvas, *player.inner, gm);  // last of the canvas: its sounds manager clicks every button
 
   gm.modes = {modes.career, modes.free, modes.tdm};
   gm.liveMode = SelectedMode(engine, gm.modes);

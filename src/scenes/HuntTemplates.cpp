@@ -145,6 +145,7 @@ engine::PrefabRef AnimalTemplate(std::shared_ptr<const Content> content, int spe
             auto& part = head->AddComponent<fps::NpcBodyPart>();
             part.damageMultiplier = 2.5f;
             part.headShotSound = "HeadShot";
+            part.playHeadShotSound = false;  // the game's sounds manager plays it, behind the effects switch
             part.slowMotionChance = 0.25f;
           }
           if (GameObject* body = root.FindChild("Body")) body->AddComponent<fps::NpcBodyPart>();

@@ -6,9 +6,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Texture.h"
+#include "game/core/GameManager.h"
 #include "game/core/StoredKeys.h"
 #include "game/frontend/MainMenuScript.h"
 #include "game/frontend/Settings.h"
@@ -145,16 +147,22 @@ void BuildLayoutEditor(GameObject& canvas, game::MainMenuScript& menu) {
   AddMatchPicture(screen);
   auto& editor = screen.AddComponent<game::LayoutEditor>();
   // The bar first, so a control dragged over it stays on top and can be taken back.
-  GameObject& bar = MakeImage(screen, "TopBar", {{0.5f, 1}, {-120, -45}, {780, 64}}, colors::kPanel);
+  GameObject& bar = MakeImage(screen, "TopBar", {{0.5f, 1}, {-140, -45}, {840, 64}}, colors::kPanel);
   bar.GetComponent<engine::Image>()->sprite = "panel";
   MakeButton(bar, "DoneBtn", {{0, 0.5f}, {90, 0}, {160, 52}}, "Done", menu, "Back");
   MakeButton(bar, "ResetBtn", {{0, 0.5f}, {290, 0}, {220, 52}}, "Reset to Default", editor, "ResetToDefault");
-  MakeLabel(bar, "Hint", {{0, 0.5f}, {580, 0}, {360, 52}}, "Drag each control into place", 22);
-  // The controls sit in a layer of their own, stretched like the match's HUD, so anchored positions mean
-  // the same in both.
-  GameObject& layer = MakeRect(screen, "Controls", {kStretch, {}, {}});
+  engine::Button& sets =
+      MakeButton(bar, "SwitchBtn", {{0, 0.5f}, {520, 0}, {220, 52}}, "Car Controls", editor, "SwitchControls");
+  if (GameObject* caption = sets.gameObject().FindChild("Label")) editor.switchLabel = caption->GetComponent<engine::Text>();
+  MakeLabel(bar, "Hint", {{0, 0.5f}, {730, 0}, {190, 52}}, "Drag into place", 22);
+  // The controls sit in layers of their own, stretched like the match's HUD, so anchored positions mean
+  // the same in both; the car's set is shown instead of the rest, as in the match.
+  GameObject& foot = MakeRect(screen, "Controls", {kStretch, {}, {}});
+  GameObject& car = MakeRect(screen, "CarControls", {kStretch, {}, {}}, false);
+  editor.footControls = foot;
+  editor.carControls = car;
   for (const HudControlPlace& control : HudControlPlaces()) {
-    GameObject& face = MakeImage(layer, control.name, control.place, colors::kButton);
+    GameObject& face = MakeImage(control.inCar ? car : foot, control.name, control.place, colors::kButton);
     face.GetComponent<engine::Image>()->sprite = control.round ? "round button" : "button";
     MakeLabel(face, "Label", {kStretch, {}, {}}, control.label, 24).raycastTarget = false;
     face.AddComponent<game::MouseDragBehaviour>();
@@ -162,23 +170,46 @@ void BuildLayoutEditor(GameObject& canvas, game::MainMenuScript& menu) {
   }
 }
 
+/// The clip and volume of each named sound's source.
+struct NamedClip {
+  const char* clip;
+  float volume;
+  engine::Ref<engine::AudioSource> game::SoundsManager::*field;
+};
+constexpr NamedClip kNamedClips[] = {
+    {"Click", 0.6f, &game::SoundsManager::btnClickSoundSource},
+    {"HeadShot", 0.6f, &game::SoundsManager::headshotSoundSource},
+    {"HitSame", 0.5f, &game::SoundsManager::hitSameColorSoundSource},
+    {"HitOther", 0.45f, &game::SoundsManager::hitOtherColorSoundSource},
+    {"GameEnd", 0.7f, &game::SoundsManager::gameEndSoundSource},
+};
+
 /// The switches' manager and one source per named sound it can play.
 game::SoundsManager& AddSounds(GameObject& holder, engine::AudioSource* music) {
   auto& sounds = holder.AddComponent<game::SoundsManager>();
   if (music) sounds.bgMusicSource = *music;
-  struct Named {
-    const char* clip;
-    engine::Ref<engine::AudioSource>* field;
-  };
-  for (const Named& n : {Named{"Click", &sounds.btnClickSoundSource}, Named{"HeadShot", &sounds.headshotSoundSource}}) {
+  for (const NamedClip& n : kNamedClips) {
     GameObject& object = holder.scene().CreateObject(std::string(n.clip) + "Sound", &holder);
     auto& source = object.AddComponent<engine::AudioSource>();
     source.clip = n.clip;
+    source.volume = n.volume;
     source.playOnAwake = false;
+    // The pause menu's clicks and the result's sound play while the match holds its sounds.
     source.ignoreListenerPause = true;
-    *n.field = source;
+    sounds.*n.field = source;
   }
   return sounds;
+}
+
+/// Every button of the canvas clicks through the manager, so the sound switch silences the clicks too.
+void RouteButtonClicks(GameObject& canvas, game::SoundsManager& sounds) {
+  std::vector<engine::Button*> buttons;
+  canvas.GetComponentsInChildren(buttons, true);
+  for (engine::Button* button : buttons)
+    button->AddListener([target = engine::Ref<game::SoundsManager>(&sounds)] {
+      if (game::SoundsManager* manager = target.Get(); manager && manager->IsActiveAndEnabled())
+        manager->Sound("BtnClick");
+    });
 }
 
 GameObject* FindNamed(GameObject& root, const std::string& name) {
@@ -190,6 +221,15 @@ GameObject* FindNamed(GameObject& root, const std::string& name) {
 
 }  // namespace
 
+const std::vector<std::string>& NamedSoundClips() {
+  static const std::vector<std::string> clips = [] {
+    std::vector<std::string> names;
+    for (const NamedClip& n : kNamedClips) names.emplace_back(n.clip);
+    return names;
+  }();
+  return clips;
+}
+
 const std::vector<HudControlPlace>& HudControlPlaces() {
   // Where the match's HUD builder puts each control; a test holds the two together.
   static const std::vector<HudControlPlace> places = {
@@ -199,14 +239,19 @@ const std::vector<HudControlPlace>& HudControlPlaces() {
       {"GrenadeBtn", "Grenade", {kBottomRight, {-300, 200}, {110, 90}}},
       {"FlashLightBtn", "Light", {kBottomRight, {-140, 320}, {110, 80}}},
       {"SitInButton", "Drive", {kBottomRight, {-140, 460}, {120, 120}}},
+      {"AimBtn", "Aim", {kBottomRight, {-300, 310}, {110, 80}}},
+      // In the car, in place of the fire control.
+      {"ExitCarBtn", "Get Out", {kBottomRight, {-140, 150}, {150, 110}}, false, true},
   };
   return places;
 }
 
 void BuildMenuSettings(GameObject& canvas, game::MainMenuScript& menu, const Content& content) {
   engine::Engine& engine = canvas.engine();
+  const std::vector<std::string>& named = NamedSoundClips();
   for (const SoundInfo& sound : content.sounds)
-    if (sound.name == "Music" || sound.name == "HeadShot") engine.audio().RegisterClip({sound.name, sound.seconds});
+    if (sound.name == "Music" || std::find(named.begin(), named.end(), sound.name) != named.end())
+      engine.audio().RegisterClip({sound.name, sound.seconds});
 
   // Always on, so the stored quality and volume apply as the menu opens, not only when the screen does.
   GameObject& holder = MakeRect(canvas, "Preferences", {kStretch, {}, {}});
@@ -233,9 +278,11 @@ void BuildMenuSettings(GameObject& canvas, game::MainMenuScript& menu, const Con
   if (GameObject* main = menu.mainScreen.Get())
     MakeButton(*main, "SettingsBtn", {{0, 0.5f}, {140, -120}, {220, 64}}, "Settings", menu, "OpenScreen",
                std::string("Settings"));
+  menu.sounds = sounds;
+  RouteButtonClicks(canvas, sounds);
 }
 
-void BuildMatchSettings(GameObject& canvas, GameObject& player) {
+void BuildMatchSettings(GameObject& canvas, GameObject& player, game::GameManager& gm) {
   // The match's controls take the layout saved in the editor.
   if (GameObject* hud = canvas.FindChild("HUD"))
     for (const HudControlPlace& control : HudControlPlaces())
@@ -265,6 +312,9 @@ void BuildMatchSettings(GameObject& canvas, GameObject& player) {
   MakeButton(card, "CloseBtn", {kCenter, {190, -170}, {330, 60}}, "Close", toggle, "Close");
   if (GameObject* pauseCard = pause ? pause->FindChild("Card") : nullptr)
     MakeButton(*pauseCard, "SettingsBtn", {kCenter, {0, -170}, {300, 60}}, "Settings", toggle, "Open");
+
+  gm.namedSounds.player = engine::Ref<engine::Component>(&sounds);
+  RouteButtonClicks(canvas, sounds);
 }
 
 }  // namespace scenes

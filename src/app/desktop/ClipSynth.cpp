@@ -285,6 +285,45 @@ void RenderSpinPrize(std::vector<float>& s) {
   for (int k = 0; k < 4; ++k) AddPing(s, 0.09 * k, Midi(notes[k]), 0.45, 0.35, 0.004);
 }
 
+/// A round striking the other side: a dry wooden tock with a little bright tick on it, short enough to sit
+/// under the gunshot.
+void RenderHitOther(std::vector<float>& s, Noise& noise) {
+  AddPing(s, 0.0, 1250, 0.55, 0.018, 0.0004);
+  AddPing(s, 0.0, 2500, 0.2, 0.01, 0.0004);
+  AddPing(s, 0.0, 520, 0.35, 0.03, 0.0006);
+  LowPass low(5000);
+  for (int i = 0; i < std::min(static_cast<int>(s.size()), Frames(0.006)); ++i) {
+    const double white = noise.Signed();
+    s[i] += static_cast<float>(0.2 * (white - low.Run(white)) * std::exp(-static_cast<double>(i) / kRate / 0.0015));
+  }
+}
+
+/// A round striking a friend: two soft falling notes a tritone apart, a warning rather than an alarm.
+void RenderHitSame(std::vector<float>& s) {
+  const std::array<std::pair<double, double>, 2> notes{{{0.0, Midi(69)}, {0.11, Midi(63)}}};
+  for (const auto& [at, hz] : notes) {
+    AddPing(s, at, hz, 0.5, 0.07, 0.004);
+    AddPing(s, at, hz * 2, 0.18, 0.05, 0.004);
+    AddPing(s, at, hz * 3, 0.08, 0.035, 0.004);
+  }
+}
+
+/// The end of a match: a rising call in G, its last note held over the chord, like a horn across the valley.
+void RenderGameEnd(std::vector<float>& s) {
+  struct Note {
+    double at, midi, level, decay;
+  };
+  const Note notes[] = {{0.0, 67, 0.35, 0.25}, {0.16, 71, 0.35, 0.25}, {0.32, 74, 0.35, 0.3},
+                        {0.5, 79, 0.45, 0.7},  {0.5, 55, 0.3, 0.9},    {0.5, 62, 0.2, 0.8}};
+  for (const Note& n : notes) {
+    const double hz = Midi(n.midi);
+    // A few soft harmonics with a slow attack give it a brass-like body rather than a bell's.
+    AddPing(s, n.at, hz, n.level, n.decay, 0.025);
+    AddPing(s, n.at, hz * 2, n.level * 0.35, n.decay * 0.8, 0.03);
+    AddPing(s, n.at, hz * 3, n.level * 0.15, n.decay * 0.6, 0.035);
+  }
+}
+
 /// Adds a note into a loop buffer; anything past the end wraps to the start, so the loop is seamless.
 struct LoopNote {
   double at, seconds, hz, level;
@@ -433,6 +472,15 @@ SynthClip SynthesiseClip(std::string_view name, double seconds) {
   } else if (name == "Click") {
     RenderClick(s, noise);
     fadeOut = 0.01;
+  } else if (name == "HitOther") {
+    RenderHitOther(s, noise);
+    fadeOut = 0.01;
+  } else if (name == "HitSame") {
+    RenderHitSame(s);
+    fadeOut = 0.03;
+  } else if (name == "GameEnd") {
+    RenderGameEnd(s);
+    fadeOut = 0.25;
   } else if (name == "Reload") {
     RenderReload(s, noise);
   } else if (name == "Empty") {

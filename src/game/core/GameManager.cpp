@@ -241,6 +241,7 @@ bool GameManager::DecideResult(const std::string& result) {
   if (!decidedResult.empty()) return decidedResult == result;
   decidedResult = result;
   engine().log().Info("Result: " + result);
+  namedSounds.Sound("GameEndSound");
   StopAttackers();
   return true;
 }

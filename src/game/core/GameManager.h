@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/core/MatchMode.h"
+#include "game/core/NamedSounds.h"
 
 namespace engine {
 class Text;
@@ -97,6 +98,8 @@ class GameManager : public engine::Component {
   Ref<fps::WeaponSet> weapons;
   Object playerCam;
   Ref<fps::NpcRegistry> registry;
+  /// The scene's player of the named sounds (head shot, hits, the end of the match).
+  NamedSounds namedSounds;
 
   /// The match's result once one is decided: "level complete", "level failed", "time up", "died", "won" or
   /// "lost"; empty while the hunt is on. The first result decided holds: no other can be decided over it,

@@ -48,6 +48,7 @@ void InstallKillHooks(GameManager& gm) {
     registry->onNpcDied = [](fps::Npc& npc) { NpcKilled(npc); };
     registry->onHeadShot = [](fps::NpcBodyPart& part) { HeadShot(part); };
   }
+  InstallHitSounds(gm);
 }
 
 void AnimalKilled(creature::Animal& animal) {
@@ -76,7 +77,9 @@ void NpcKilled(fps::Npc& npc) {
 
 void HeadShot(fps::NpcBodyPart& part) {
   auto* gm = GameManager::instance.Get();
-  if (!gm || gm->ResultDecided()) return;
+  if (!gm) return;
+  gm->namedSounds.SoundNew("HeadShot");  // the shot's own ring, also for the one that ends the match
+  if (gm->ResultDecided()) return;
   gm->ScoreFloat(part.transform().position(), "+200", 200);
   if (MatchMode* live = gm->LiveMode()) live->HeadShot();
 }

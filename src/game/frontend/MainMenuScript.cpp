@@ -12,6 +12,7 @@
 #include "game/core/AdCalls.h"
 #include "game/core/StoredKeys.h"
 #include "game/frontend/ShopDetails.h"
+#include "game/frontend/SoundsManager.h"
 #include "game/frontend/SpinWheel.h"
 
 namespace game {
@@ -357,7 +358,7 @@ void MainMenuScript::MoreGames() {
 }
 
 void MainMenuScript::ClickSound() {
-  if (clickAudio) clickAudio->Play();
+  if (SoundsManager* manager = sounds.Get()) manager->Sound("BtnClick");
 }
 
 void MainMenuScript::Exit() { engine().application().Quit(); }

@@ -18,6 +18,8 @@ class Text;
 
 namespace game {
 
+class SoundsManager;
+
 /// A level button's look: the sprite and tint put on its picture.
 struct ButtonPicture {
   std::string sprite = "button";
@@ -60,7 +62,8 @@ class MainMenuScript : public engine::Component {
   engine::Ref<engine::GameObject> loadingPanel;
   /// Inside the loading panel: the object whose LoadingSync loads "GamePlay" when it is switched on.
   engine::Ref<engine::GameObject> asyncLoad;
-  engine::Ref<engine::AudioSource> clickAudio;
+  /// Plays the buttons' click, behind the sound switch.
+  engine::Ref<SoundsManager> sounds;
   /// The daily reward panel (built with its own component; shown here on a new weekday).
   engine::Ref<engine::GameObject> dailyReward;
   /// The car shown on the car screen.

@@ -79,7 +79,7 @@ void Settings::Awake() { firstRun_ = yieldToFirstRun && engine().store().GetInt(
 void Settings::Start() {
   if (!firstRun_) SetQuality();
   const float volume = engine().store().GetFloat(keys::Volume, 0.0f);
-  engine().audio().listenerVolume = volume;
+  engine().audio().listenerVolume = SoundsManager::StartingVolume(engine().store(), volume);
   if (engine::Slider* slider = volumeSlider.Get()) slider->SetValueWithoutNotify(volume);
   ShowVolume(volume);
   ShowLook();

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/Engine.h"
+#include "engine/store/SavedData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/StoredKeys.h"
@@ -98,7 +99,12 @@ void SoundsManager::Start() {
     PlayMusic(false);
     soundCheck = false;
     TintSound(kSwitchOff);
+    engine().audio().listenerVolume = 0;  // every sound, not only the named ones and the music
   }
+}
+
+float SoundsManager::StartingVolume(const engine::SavedData& store, float volume) {
+  return store.GetString(keys::Sound) == "Off" ? 0.0f : volume;
 }
 
 bool SoundsManager::SwitchSound() {
@@ -110,7 +116,12 @@ bool SoundsManager::SwitchSound() {
   return soundCheck;
 }
 
-void SoundsManager::MusicBtnFunc() { SwitchSound(); }
+void SoundsManager::MusicBtnFunc() {
+  // Switched on over a master volume of 0 (a launch with the sound off, or the sound switch), the music
+  // would play unheard: the stored volume comes back with it.
+  if (SwitchSound() && engine().audio().listenerVolume == 0)
+    engine().audio().listenerVolume = engine().store().GetFloat(keys::Volume, 0.0f);
+}
 
 void SoundsManager::SoundBtnFunc() {
   // Full volume when switched back on, whatever "Volume" holds; the settings panel applies that when it next starts.

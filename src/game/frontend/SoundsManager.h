@@ -9,6 +9,7 @@
 namespace engine {
 class AudioSource;
 class Button;
+class SavedData;
 }  // namespace engine
 
 namespace game {
@@ -44,6 +45,10 @@ class SoundsManager : public engine::Component {
   void SoundNew(const std::string& SoundName);
 
   void Start() override;
+
+  /// The master volume a scene starts with for the stored `volume`: none while "Sound" is "Off", so a
+  /// launch with the sound off is as silent as switching it off.
+  static float StartingVolume(const engine::SavedData& store, float volume);
 
  private:
   void TintSound(engine::Color color);

@@ -7,7 +7,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 #include "engine/store/SavedData.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/StoredKeys.h"
 
 namespace game {
@@ -152,7 +154,8 @@ void GetButtonPositions::Apply() {
 
 const engine::OpTable& LayoutEditor::StaticOperations() {
   static const engine::OpTable table =
-      engine::MakeOps<LayoutEditor>({{"ResetToDefault", &LayoutEditor::ResetToDefault}});
+      engine::MakeOps<LayoutEditor>({{"ResetToDefault", &LayoutEditor::ResetToDefault},
+                                     {"SwitchControls", &LayoutEditor::SwitchControls}});
   return table;
 }
 
@@ -163,7 +166,24 @@ void LayoutEditor::ResetToDefault() {
     r->anchoredPosition = d.anchoredPosition;
     r->transform().SetLocalScale(engine::Vec3::One());
     r->SyncTransform();
+    if (!r->gameObject().activeInHierarchy()) SaveLayout(engine().store(), r->gameObject().name(), *r);
   }
+}
+
+void LayoutEditor::SwitchControls() {
+  const engine::GameObject* car = carControls.Get();
+  ShowCarControls(!(car && car->activeSelf()));
+}
+
+void LayoutEditor::OnEnable() { ShowCarControls(false); }
+
+void LayoutEditor::ShowCarControls(bool car) {
+  // The shown set goes first, so its layout is written before the other set reads its own.
+  engine::GameObject* hide = car ? footControls.Get() : carControls.Get();
+  engine::GameObject* show = car ? carControls.Get() : footControls.Get();
+  if (hide && hide->activeSelf()) hide->SetActive(false);
+  if (show && !show->activeSelf()) show->SetActive(true);
+  if (engine::Text* label = switchLabel.Get()) label->text = car ? "On Foot" : "Car Controls";
 }
 
 }  // namespace game

@@ -10,8 +10,10 @@
 #include "engine/ui/PointerHandlers.h"
 
 namespace engine {
+class GameObject;
 class RectTransform;
 class SavedData;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -65,7 +67,9 @@ class GetButtonPositions : public engine::Component {
 };
 
 /// The editing screen's "reset to default": every control back to the place the match gives it, at full
-/// size. The layout is written as usual when the screen closes.
+/// size. The layout is written as usual when the screen closes. The car's controls take the place of the
+/// fire control in the match, so the screen shows the controls on foot and those in the car one set at a
+/// time; it opens on foot.
 class LayoutEditor : public engine::Component {
   HG_COMPONENT(LayoutEditor)
 
@@ -75,8 +79,20 @@ class LayoutEditor : public engine::Component {
     engine::Vec2 anchoredPosition;
   };
   std::vector<Default> defaults;
+  engine::Ref<engine::GameObject> footControls, carControls;
+  /// The switch's caption: names the set it leads to.
+  engine::Ref<engine::Text> switchLabel;
 
+  /// Back to the match's places; a control of the hidden set is written at once, as its set was saved
+  /// when it was hidden and will not close with the screen.
   void ResetToDefault();
+  /// Shows the other set of controls (the shown set saves its layout as it hides).
+  void SwitchControls();
+
+  void OnEnable() override;
+
+ private:
+  void ShowCarControls(bool car);
 };
 
 }  // namespace game

@@ -20,6 +20,8 @@ struct DamageInfo {
   bool fromPlayer = false;
   /// A grenade's blast; never a head shot.
   bool explosion = false;
+  /// What a gun's round struck (the collider's object), for the weapons' hit hooks; null otherwise.
+  engine::GameObject* struck = nullptr;
 };
 
 /// Implemented by components that take damage (the player, NPCs and their body parts, animals).

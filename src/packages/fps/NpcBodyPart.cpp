@@ -45,7 +45,7 @@ void NpcBodyPart::ApplyDamage(const pkg::DamageInfo& hit) {
       hit.fromPlayer && !hit.explosion && !headShotSound.empty() && npc->hitPoints <= 0 && !scoredHeadShot &&
       hit.attacker && engine::Distance(hit.attacker->transform().position(), transform().position()) < headShotMaxRange;
   if (!headShot) return;
-  PlayHeadShotSound();
+  if (playHeadShotSound) PlayHeadShotSound();
   NpcRegistry* roll = npc->registry.Get();
   if (roll && roll->onHeadShot) roll->onHeadShot(*this);
   StartSlowMotion(hit);

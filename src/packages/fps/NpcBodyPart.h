@@ -21,6 +21,8 @@ class NpcBodyPart : public engine::Component, public pkg::Damageable {
   /// Clip played on a head shot; empty on parts that are not heads.
   std::string headShotSound;
   float headShotVolume = 0.6f;
+  /// Off where the game plays the head shot's sound itself, from onHeadShot, behind its own switch.
+  bool playHeadShotSound = true;
   /// How far away the head-shot sound is heard, world units (for a back-end that fades with distance).
   float headShotAudibleDistance = 500.0f;
   /// The attacker must stand nearer than this to the part for a head shot.

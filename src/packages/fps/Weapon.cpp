@@ -115,6 +115,7 @@ bool Weapon::Shoot(Vec3 origin, Vec3 direction) {
     info.direction = ray;
     info.attacker = attacker;
     info.fromPlayer = byPlayer;
+    info.struck = &hit.collider->gameObject();
     receiver->ApplyDamage(info);
     if (WeaponSet* owner = set.Get(); owner && owner->onHit && !wasDead) owner->onHit(info, receiver->IsDead());
   }
