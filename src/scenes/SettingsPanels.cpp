@@ -153,7 +153,8 @@ void BuildLayoutEditor(GameObject& canvas, game::MainMenuScript& menu) {
   MakeButton(bar, "ResetBtn", {{0, 0.5f}, {290, 0}, {220, 52}}, "Reset to Default", editor, "ResetToDefault");
   engine::Button& sets =
       MakeButton(bar, "SwitchBtn", {{0, 0.5f}, {520, 0}, {220, 52}}, "Car Controls", editor, "SwitchControls");
-  if (GameObject* caption = sets.gameObject().FindChild("Label")) editor.switchLabel = caption->GetComponent<engine::Text>();
+  if (GameObject* caption = sets.gameObject().FindChild("Label"))
+    editor.switchLabel = caption->GetComponent<engine::Text>();
   MakeLabel(bar, "Hint", {{0, 0.5f}, {730, 0}, {190, 52}}, "Drag into place", 22);
   // The controls sit in layers of their own, stretched like the match's HUD, so anchored positions mean
   // the same in both; the car's set is shown instead of the rest, as in the match.

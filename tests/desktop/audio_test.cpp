@@ -14,6 +14,7 @@
 #include "app/desktop/Mixer.h"
 #include "app/desktop/SdlAudioBackend.h"
 #include "engine/audio/AudioSystem.h"
+#include "scenes/SettingsPanels.h"
 #include "scenes/content/Content.h"
 
 namespace {
@@ -109,6 +110,32 @@ TEST(ClipSynthTest, EachGunSoundsItsOwn) {
   for (std::size_t a = 0; a < shots.size(); ++a)
     for (std::size_t b = a + 1; b < shots.size(); ++b) EXPECT_NE(shots[a], shots[b]) << a << " vs " << b;
   EXPECT_GT(CatalogueSeconds("Shot_Sniper Rifle"), CatalogueSeconds("Shot_Pistol"));
+}
+
+TEST(ClipSynthTest, EachNamedSoundIsItsOwnClipAndTheMixerPlaysItUntilTheMasterVolumeIsZero) {
+  const std::vector<std::string>& named = scenes::NamedSoundClips();
+  ASSERT_EQ(named.size(), 5u);
+  for (const std::string& name : named) {
+    SCOPED_TRACE(name);
+    const double seconds = CatalogueSeconds(name);
+    const SynthClip clip = desktop::SynthesiseClip(name, seconds);
+    EXPECT_NE(clip.samples, desktop::SynthesiseClip("NoSuchSound", seconds).samples);  // not the fallback blip
+    EXPECT_LE(clip.lengthSeconds(), 2.0);                                              // a cue, not a tune
+
+    Mixer mixer;
+    mixer.AddClip(name, clip);
+    mixer.Start(1, name, 1, false, 0);
+    std::vector<float> out(2 * 2048);
+    mixer.Mix(out.data(), 2048);
+    EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.05f);
+    // The sound switched off mid-clip: once the master volume has eased down, nothing more is heard.
+    mixer.Start(1, name, 1, false, 0);
+    mixer.SetListenerVolume(0);
+    mixer.Mix(out.data(), Mixer::kRampFrames);
+    mixer.Mix(out.data(), 2048);
+    EXPECT_EQ(*std::max_element(out.begin(), out.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }),
+              0.0f);
+  }
 }
 
 // Test clips: a slow ramp whose level tells how far into it a voice is, a steady level, a full-scale tone.

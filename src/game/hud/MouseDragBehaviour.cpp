@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/store/SavedData.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/StoredKeys.h"
@@ -153,9 +153,8 @@ void GetButtonPositions::Apply() {
 // ---- LayoutEditor ----
 
 const engine::OpTable& LayoutEditor::StaticOperations() {
-  static const engine::OpTable table =
-      engine::MakeOps<LayoutEditor>({{"ResetToDefault", &LayoutEditor::ResetToDefault},
-                                     {"SwitchControls", &LayoutEditor::SwitchControls}});
+  static const engine::OpTable table = engine::MakeOps<LayoutEditor>(
+      {{"ResetToDefault", &LayoutEditor::ResetToDefault}, {"SwitchControls", &LayoutEditor::SwitchControls}});
   return table;
 }
 

@@ -9,7 +9,7 @@
 namespace scenes {
 
 /// The sounds the game's code plays by name; each must be in the sound catalogue.
-inline constexpr const char* kSoundsTheCodePlays[] = {"HeadShot", "Grenade",  "Reload",  "Empty",  "Click",
+inline constexpr const char* kSoundsTheCodePlays[] = {"HeadShot", "Grenade",   "Reload",  "Empty",    "Click",
                                                       "Music",    "EngineHum", "HitSame", "HitOther", "GameEnd"};
 
 /// True when a player, or a car (whichever stands taller), on the ground somewhere in the walk area can

@@ -166,4 +166,51 @@ TEST(HudLayoutPlaces, TheEditorPlacesEachControlWhereTheMatchDoes) {
   }
 }
 
+TEST(HudLayoutPlaces, TheAimAndGetOutControlsAreDraggedSavedAndReadBackInAMatch) {
+  engine::Engine engine;
+  ASSERT_TRUE(scenes::RegisterGameScenes(engine));
+  engine.store().SetInt("Start", 1);
+  ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
+  engine.RunFrames(2);
+  engine::GameObject* screen = engine.FindIncludingInactive("Canvas/ControlsLayout");
+  ASSERT_TRUE(screen);
+  screen->SetActive(true);
+  engine.RunFrames(1);  // laid out
+  auto drag = [&](const std::string& path, Vec2 delta) {
+    engine::GameObject* control = engine.Find(path);
+    ASSERT_TRUE(control) << path << " is not shown";
+    auto& behaviour = *control->GetComponent<game::MouseDragBehaviour>();
+    engine::PointerEventData event;
+    event.pressPosition = event.position = {640, 360};
+    behaviour.OnBeginDrag(event);
+    event.position = event.position + delta;
+    behaviour.OnDrag(event);
+  };
+  // The editor opens on foot; the car's Get Out is on the other set, where it does not hide the fire control.
+  EXPECT_FALSE(engine.Find("Canvas/ControlsLayout/CarControls"));
+  drag("Canvas/ControlsLayout/Controls/AimBtn", {-200, 100});
+  screen->GetComponent<game::LayoutEditor>()->SwitchControls();
+  engine.RunFrames(1);
+  EXPECT_FALSE(engine.Find("Canvas/ControlsLayout/Controls"));
+  EXPECT_FLOAT_EQ(engine.store().GetFloat("AimBtnAnchoredPosX"), -500);  // saved as its set hid
+  drag("Canvas/ControlsLayout/CarControls/ExitCarBtn", {-100, 200});
+  screen->SetActive(false);
+  EXPECT_FLOAT_EQ(engine.store().GetFloat("ExitCarBtnAnchoredPosX"), -240);
+  EXPECT_FLOAT_EQ(engine.store().GetFloat("ExitCarBtnAnchoredPosY"), 350);
+
+  engine.store().SetString("SelectedMode", "FreeMode");
+  ASSERT_TRUE(engine.LoadSceneNow("GamePlay"));
+  engine.RunFrames(1);
+  engine::GameObject* aim = engine.Find("Canvas/HUD/Controls/AimBtn");
+  ASSERT_TRUE(aim);
+  EXPECT_EQ(aim->GetComponent<engine::RectTransform>()->anchoredPosition, (Vec2{-500, 410}));
+  // The car's controls show as the player gets in.
+  engine::GameObject* car = engine.FindIncludingInactive("Canvas/HUD/CarControls");
+  ASSERT_TRUE(car);
+  car->SetActive(true);
+  engine::GameObject* getOut = engine.Find("Canvas/HUD/CarControls/ExitCarBtn");
+  ASSERT_TRUE(getOut);
+  EXPECT_EQ(getOut->GetComponent<engine::RectTransform>()->anchoredPosition, (Vec2{-240, 350}));
+}
+
 }  // namespace
