@@ -77,9 +77,8 @@ void NpcKilled(fps::Npc& npc) {
 
 void HeadShot(fps::NpcBodyPart& part) {
   auto* gm = GameManager::instance.Get();
-  if (!gm) return;
-  gm->namedSounds.SoundNew("HeadShot");  // the shot's own ring, also for the one that ends the match
-  if (gm->ResultDecided()) return;
+  if (gm) gm->namedSounds.SoundNew("HeadShot");  // the shot's own ring, also for the one that ends the match
+  if (!gm || gm->ResultDecided()) return;
   gm->ScoreFloat(part.transform().position(), "+200", 200);
   if (MatchMode* live = gm->LiveMode()) live->HeadShot();
 }
