@@ -5,7 +5,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -92,10 +94,13 @@ int SqliteSavedData::OnCommit(void* self, sqlite3*, const char*, int pages) {
   hook.last = pages;
   // One request each time the log grows by `every` pages, not one a commit: while writes come faster
   // than the worker copies, the log cannot start over and would otherwise ask after every commit.
-  if (pages >= hook.next && hook.worker) {
+  if (!hook.worker) return SQLITE_OK;
+  hook.worker->Wrote();
+  if (pages >= hook.next) {
     hook.worker->Request();
     hook.next = pages + hook.every;
   }
+  if (pages >= hook.urgent) hook.worker->RequestUrgent();
   return SQLITE_OK;
 }
 
@@ -219,16 +224,28 @@ bool SqliteSavedData::Attach(std::string& error, int& code) {
     return fail(result);
   if ((result = LoadRows(db_)) != SQLITE_DONE) return fail(result);
 
-  checkpointer_ = std::make_unique<CheckpointWorker>(path_.string(), WriterVfs(options_), 
-                                                     [this](bool failed, const std::string& text) {
-                                                       // The log is safe to write from any thread.
-                                                       if (failed)
-                                                         log_.Warning("saved data: checkpoint of " + path_.string() +
-                                                                      " failed: " + text);
-                                                       else
-                                                         log_.Info("saved data: " + text);
-                                                     });
-  commitHook_ = {checkpointer_.get(), options_.checkpointPages, options_.checkpointPages, 0};
+  int pageSize = 0;
+  sqlite3_exec(
+      db_, "PRAGMA page_size",
+      [](void* out, int, char** values, char**) {
+        if (values[0]) *static_cast<int*>(out) = std::atoi(values[0]);
+        return 0;
+      },
+      &pageSize, nullptr);
+  const auto urgentPages = static_cast<int>(std::min<std::int64_t>(
+      std::numeric_limits<int>::max(), options_.urgentLogBytes / std::max(pageSize + 24, 512 + 24)));
+  checkpointer_ = std::make_unique<CheckpointWorker>(
+      path_.string(), WriterVfs(options_),
+      [this](bool failed, const std::string& text) {
+        // The log is safe to write from any thread.
+        if (failed)
+          log_.Warning("saved data: checkpoint of " + path_.string() + " failed: " + text);
+        else
+          log_.Info("saved data: " + text);
+      },
+      options_.checkpointQuiet);
+  commitHook_ = {checkpointer_.get(), options_.checkpointPages, options_.checkpointPages, 0,
+                 std::max(urgentPages, options_.checkpointPages)};
   sqlite3_wal_hook(db_, OnCommit, &commitHook_);
   return true;
 }

@@ -26,6 +26,11 @@ struct SqliteStoreOptions {
   std::string vfs;
   /// Pages in the write-ahead log after which the worker checkpoints.
   int checkpointPages = 256;
+  /// How long writes must pause before the worker checkpoints: a checkpoint's syncs slow the writes
+  /// they overlap, so a burst of writes goes by first. Zero: at once.
+  std::chrono::milliseconds checkpointQuiet{20};
+  /// Log size past which the worker checkpoints without waiting for a pause.
+  std::int64_t urgentLogBytes = 32 << 20;
 };
 
 class SqliteSavedData : public SavedData {
@@ -112,6 +117,7 @@ class SqliteSavedData : public SavedData {
     int every = 0;
     int next = 0;
     int last = 0;
+    int urgent = 0;  // log pages past which the request does not wait for a pause
   };
   CommitHook commitHook_{};
   int attachErrno_ = 0;                             // the system's error behind the last failed Attach
