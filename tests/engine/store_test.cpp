@@ -418,6 +418,7 @@ TEST_F(SqliteStoreTest, KeysWithANulByteAreRefusedSoNoneCollapseIntoAnother) {
 TEST_F(SqliteStoreTest, TheLogIsCopiedBackOffTheWritingThreadAndStartsOverOnceWritesPause) {
   SqliteStoreOptions options;
   options.checkpointPages = 8;
+  options.logFileBytes = 0;  // so that the file's size is the log's
   auto store = SqliteSavedData::Open(folder.path(), log, options);
   ASSERT_NE(store->checkpointer(), nullptr);
   const auto wal = folder.path() / (std::string(SqliteSavedData::kFileName) + "-wal");
@@ -441,6 +442,33 @@ TEST_F(SqliteStoreTest, TheLogIsCopiedBackOffTheWritingThreadAndStartsOverOnceWr
   auto reopened = Open();
   EXPECT_EQ(reopened->GetString("Key39"), std::string(300, static_cast<char>('a' + (2999 + 1) % 26)));
   EXPECT_EQ(reopened->GetInt("Paced"), 9);
+}
+
+TEST_F(SqliteStoreTest, ANewSavesLogFileHasItsRoomUpFrontKeepsItAndAKilledGameReopensWhole) {
+  SqliteStoreOptions options;
+  options.logFileBytes = 1 << 20;
+  options.checkpointQuiet = std::chrono::hours(1);  // every write stays in the log, before the zeros
+  const fs::path wal = folder.path() / (std::string(SqliteSavedData::kFileName) + "-wal");
+  const fs::path killed = folder.path() / "killed";
+  fs::create_directories(killed);
+  {
+    auto store = SqliteSavedData::Open(folder.path(), log, options);
+    EXPECT_GE(fs::file_size(wal), std::uintmax_t{1} << 20);
+    for (int i = 0; i < 500; ++i) store->SetString("Key" + std::to_string(i % 30), std::to_string(i));
+    // What a kill leaves: the files as they stand, nothing closed.
+    for (const char* name : {"prefs.db", "prefs.db-wal"})
+      fs::copy_file(folder.path() / name, killed / name, fs::copy_options::overwrite_existing);
+  }
+  // Closed, the store keeps the file at its size, so the next run does not make it again.
+  ASSERT_TRUE(fs::exists(wal));
+  const auto kept = fs::file_size(wal);
+  EXPECT_GE(kept, std::uintmax_t{1} << 20);
+  for (const fs::path& where : {killed, folder.path()}) {
+    auto reopened = SqliteSavedData::Open(where, log, options);
+    for (int i = 470; i < 500; ++i) EXPECT_EQ(reopened->GetString("Key" + std::to_string(i % 30)), std::to_string(i));
+  }
+  EXPECT_EQ(fs::file_size(wal), kept);
+  EXPECT_FALSE(log.Contains("unusable"));
 }
 
 struct QuietCase {

@@ -194,10 +194,10 @@ bool SqliteSavedData::Attach(std::string& error, int& code) {
   // WAL with synchronous=NORMAL: a write that returned survives a crash of the game; only a power cut
   // may lose the last moments, never corrupt the file. The worker copies the log back into the
   // database, so no write of the game runs a checkpoint.
-  // A new save gets 1 KB pages: a write adds one page to the log, and the game's rows are small, so
-  // the log grows a quarter as fast. (A save made earlier keeps its pages; the setting only counts
-  // before the first table exists.)
-  if (const int size = sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr); size != SQLITE_OK)
+  // A new save gets 512-byte pages, the smallest: a write adds one page to the log, and the game's rows
+  // are small, so the log grows an eighth as fast as with the default pages. (A save made earlier keeps
+  // its pages; the setting only counts before the first table exists.)
+  if (const int size = sqlite3_exec(db_, "PRAGMA page_size=512", nullptr, nullptr, nullptr); size != SQLITE_OK)
     return fail(size);
   std::string mode;
   int result = sqlite3_exec(
@@ -223,6 +223,13 @@ bool SqliteSavedData::Attach(std::string& error, int& code) {
       (result = sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr)) != SQLITE_OK)
     return fail(result);
   if ((result = LoadRows(db_)) != SQLITE_DONE) return fail(result);
+  // A log that grows makes each append take fresh file pages (allocated, zeroed, reserved on disk, the
+  // file's size changed), which slowed about one write in a hundred of a long burst several times
+  // over. So the log's file is given room up front and kept when the store closes: appends overwrite
+  // pages that are there, and only a new save pays for the room, once.
+  int persist = 1;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+  ReserveLog();
 
   int pageSize = 0;
   sqlite3_exec(
@@ -248,6 +255,20 @@ bool SqliteSavedData::Attach(std::string& error, int& code) {
                  std::max(urgentPages, options_.checkpointPages)};
   sqlite3_wal_hook(db_, OnCommit, &commitHook_);
   return true;
+}
+
+void SqliteSavedData::ReserveLog() {
+  sqlite3_file* log = nullptr;
+  if (options_.logFileBytes <= 0 ||
+      sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
+    return;
+  sqlite3_int64 size = 0;
+  if (log->pMethods->xFileSize(log, &size) != SQLITE_OK) return;
+  // Only past the file's end, while nothing else writes it (the worker starts after this). SQLite reads
+  // a log up to its last valid frame, so zeros after it mean nothing, on a reopen nor after a crash.
+  static const char kZeros[64 << 10] = {};
+  for (; size < options_.logFileBytes; size += sizeof kZeros)
+    if (log->pMethods->xWrite(log, kZeros, sizeof kZeros, size) != SQLITE_OK) return;
 }
 
 int SqliteSavedData::LoadRows(sqlite3* db) {

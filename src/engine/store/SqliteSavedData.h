@@ -31,6 +31,8 @@ struct SqliteStoreOptions {
   std::chrono::milliseconds checkpointQuiet{20};
   /// Log size past which the worker checkpoints without waiting for a pause.
   std::int64_t urgentLogBytes = 32 << 20;
+  /// Size the log's file is given up front (kept between runs); 0: it grows as the log does.
+  std::int64_t logFileBytes = 12 << 20;
 };
 
 class SqliteSavedData : public SavedData {
@@ -79,6 +81,9 @@ class SqliteSavedData : public SavedData {
   /// Opens the database for writing and loads every row that is not pending. On failure `code` is
   /// SQLite's result code, `error` its message and attachErrno_ the system's error; nothing is left open.
   bool Attach(std::string& error, int& code);
+  /// Makes the log's file options_.logFileBytes long with zeros past what SQLite wrote, before any
+  /// other write can come; a refusal (a full disk) leaves it as it is.
+  void ReserveLog();
   /// Loads what can be read from a file that cannot be written; false when nothing could be read.
   bool LoadReadOnly();
   /// Reads every row of `db` into the cache, skipping pending keys; SQLite's result code.
