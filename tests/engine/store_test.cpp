@@ -468,6 +468,19 @@ TEST_F(SqliteStoreTest, ANewSavesLogFileHasItsRoomUpFrontKeepsItAndAKilledGameRe
     for (int i = 470; i < 500; ++i) EXPECT_EQ(reopened->GetString("Key" + std::to_string(i % 30)), std::to_string(i));
   }
   EXPECT_EQ(fs::file_size(wal), kept);
+
+  // A save from before, closed without its log: the room is all zeros, header and all, until the
+  // first write gives the log a header of its own.
+  fs::remove(wal);
+  {
+    auto store = SqliteSavedData::Open(folder.path(), log, options);
+    store->SetInt("After", 7);
+    for (const char* name : {"prefs.db", "prefs.db-wal"})
+      fs::copy_file(folder.path() / name, killed / name, fs::copy_options::overwrite_existing);
+  }
+  auto reopened = SqliteSavedData::Open(killed, log, options);
+  EXPECT_EQ(reopened->GetInt("After"), 7);
+  EXPECT_EQ(reopened->GetString("Key29"), "479");
   EXPECT_FALSE(log.Contains("unusable"));
 }
 

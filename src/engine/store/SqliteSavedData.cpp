@@ -216,7 +216,6 @@ bool SqliteSavedData::Attach(std::string& error, int& code) {
   }
   // The log starts over once the worker has copied all of it, and is written over from its beginning;
   // it is not cut back meanwhile, since cutting a long log short would stall the write that does it.
-  // The connection that closes last removes it.
   for (const char* sql : {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0", kSchema})
     if ((result = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(result);
   if ((result = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) != SQLITE_OK ||
@@ -353,7 +352,7 @@ bool SqliteSavedData::Reattach() {
 }
 
 void SqliteSavedData::Close() {
-  // The worker first: the last connection to close copies the log back and removes it.
+  // The worker first: the last connection to close copies the log back (and keeps its file).
   checkpointer_.reset();
   commitHook_ = {};
   if (upsert_) sqlite3_finalize(upsert_);

@@ -3,7 +3,8 @@
 // that is durable against a crash of the game once it returns; reads come from an in-memory copy.
 // A write the disk refuses stays pending in memory and is retried until it lands. One copy of the game
 // owns the save: a lock file next to the database keeps a second one out. The log is copied back into
-// the database by a worker thread, so no write waits for that copy.
+// the database by a worker thread once writes pause, so no write waits for that copy nor runs beside
+// its syncs; the log's file is given its room once and kept, so a burst of writes does not grow it.
 #include <chrono>
 #include <filesystem>
 #include <memory>
