@@ -2,10 +2,16 @@
 // folder) for the same ~50 keys. Each write is timed on its own, so the summary shows the median and
 // the 99th and 99.9th percentiles and the slowest write, not only the mean: one slow write is a dropped frame.
 //
+// A write during which the system took the CPU away (an involuntary context switch of the thread, read
+// before and after it, outside the timed span) is counted apart: on a loaded machine such a write lasts a
+// scheduler slice (4 ms and more) whatever the store does, so the summary gives the slowest write the
+// system left alone next to the slowest of all.
+//
 // Durability differs and the summary says so: the store (WAL, synchronous=NORMAL) keeps every returned
 // write through a crash or kill of the game; the atomic save also keeps it through a power cut.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
@@ -32,6 +38,7 @@ constexpr int kKeys = 50;
 /// Per-write times of one benchmark, in microseconds.
 struct Samples {
   std::vector<double> micros;
+  std::vector<bool> preempted;  // the system switched the thread out during that write
   double Percentile(double p) const {
     if (micros.empty()) return 0;
     std::vector<double> sorted = micros;
@@ -40,6 +47,14 @@ struct Samples {
     return sorted[std::min(at, sorted.size() - 1)];
   }
   double Max() const { return micros.empty() ? 0 : *std::max_element(micros.begin(), micros.end()); }
+  std::size_t Preempted() const { return static_cast<std::size_t>(std::count(preempted.begin(), preempted.end(), true)); }
+  /// The slowest write the system did not switch out.
+  double MaxRunning() const {
+    double most = 0;
+    for (std::size_t i = 0; i < micros.size(); ++i)
+      if (i >= preempted.size() || !preempted[i]) most = std::max(most, micros[i]);
+    return most;
+  }
 };
 
 /// The last run of each benchmark, for the summary printed after all of them.
@@ -75,16 +90,27 @@ template <class Body>
 void TimeEach(benchmark::State& state, const std::string& name, Body body) {
   Samples samples;
   samples.micros.reserve(static_cast<std::size_t>(state.max_iterations));
+  samples.preempted.reserve(static_cast<std::size_t>(state.max_iterations));
+  auto switches = [] {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nivcsw;
+  };
   long i = 0;
   for (auto _ : state) {
+    const long before = switches();
     auto start = Clock::now();
     body(i++);
-    samples.micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    auto end = Clock::now();
+    samples.preempted.push_back(switches() != before);
+    samples.micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
   state.counters["median_us"] = samples.Percentile(0.5);
   state.counters["p99_us"] = samples.Percentile(0.99);
   state.counters["p999_us"] = samples.Percentile(0.999);
   state.counters["max_us"] = samples.Max();
+  state.counters["max_running_us"] = samples.MaxRunning();
+  state.counters["preempted"] = static_cast<double>(samples.Preempted());
   Results()[name] = std::move(samples);
 }
 
@@ -197,6 +223,9 @@ void PrintSummary() {
     std::printf("  %-18s median %8.2f us   p99 %8.2f us   p99.9 %8.2f us   max %8.2f us   (%zu calls)%s\n", name,
                 it->second.Percentile(0.5), it->second.Percentile(0.99), it->second.Percentile(0.999),
                 it->second.Max(), it->second.micros.size(), goal);
+    if (const std::size_t preempted = it->second.Preempted(); preempted > 0)
+      std::printf("  %-18s %zu calls switched out by the system; the slowest of the others %.2f us\n", "",
+                  preempted, it->second.MaxRunning());
   };
   std::printf("\nSaved-data store, per operation (folder on %s):\n", FileSystemOf(BenchFolder()).c_str());
   line("store SetInt", "   goal: median <= 20, p99 <= 50, max <= 1000");

@@ -418,6 +418,7 @@ TEST_F(SqliteStoreTest, KeysWithANulByteAreRefusedSoNoneCollapseIntoAnother) {
 TEST_F(SqliteStoreTest, TheLogIsCopiedBackOffTheWritingThreadAndStartsOverOnceWritesPause) {
   SqliteStoreOptions options;
   options.checkpointPages = 8;
+  options.logFileBytes = 0;  // so that the file's size is the log's
   auto store = SqliteSavedData::Open(folder.path(), log, options);
   ASSERT_NE(store->checkpointer(), nullptr);
   const auto wal = folder.path() / (std::string(SqliteSavedData::kFileName) + "-wal");
@@ -430,7 +431,7 @@ TEST_F(SqliteStoreTest, TheLogIsCopiedBackOffTheWritingThreadAndStartsOverOnceWr
   const auto afterBurst = fs::file_size(wal);
   // Then the game's usual pace: the worker catches up and a write starts the log over from its beginning.
   for (int i = 0; i < 10; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     store->SetInt("Paced", i);
   }
   // So a second burst writes over the first one's pages instead of growing the file.
@@ -442,5 +443,87 @@ TEST_F(SqliteStoreTest, TheLogIsCopiedBackOffTheWritingThreadAndStartsOverOnceWr
   EXPECT_EQ(reopened->GetString("Key39"), std::string(300, static_cast<char>('a' + (2999 + 1) % 26)));
   EXPECT_EQ(reopened->GetInt("Paced"), 9);
 }
+
+TEST_F(SqliteStoreTest, ANewSavesLogFileHasItsRoomUpFrontKeepsItAndAKilledGameReopensWhole) {
+  SqliteStoreOptions options;
+  options.logFileBytes = 1 << 20;
+  options.checkpointQuiet = std::chrono::hours(1);  // every write stays in the log, before the zeros
+  const fs::path wal = folder.path() / (std::string(SqliteSavedData::kFileName) + "-wal");
+  const fs::path killed = folder.path() / "killed";
+  fs::create_directories(killed);
+  {
+    auto store = SqliteSavedData::Open(folder.path(), log, options);
+    EXPECT_GE(fs::file_size(wal), std::uintmax_t{1} << 20);
+    for (int i = 0; i < 500; ++i) store->SetString("Key" + std::to_string(i % 30), std::to_string(i));
+    // What a kill leaves: the files as they stand, nothing closed.
+    for (const char* name : {"prefs.db", "prefs.db-wal"})
+      fs::copy_file(folder.path() / name, killed / name, fs::copy_options::overwrite_existing);
+  }
+  // Closed, the store keeps the file at its size, so the next run does not make it again.
+  ASSERT_TRUE(fs::exists(wal));
+  const auto kept = fs::file_size(wal);
+  EXPECT_GE(kept, std::uintmax_t{1} << 20);
+  for (const fs::path& where : {killed, folder.path()}) {
+    auto reopened = SqliteSavedData::Open(where, log, options);
+    for (int i = 470; i < 500; ++i) EXPECT_EQ(reopened->GetString("Key" + std::to_string(i % 30)), std::to_string(i));
+  }
+  EXPECT_EQ(fs::file_size(wal), kept);
+
+  // A save from before, closed without its log: the room is all zeros, header and all, until the
+  // first write gives the log a header of its own.
+  fs::remove(wal);
+  {
+    auto store = SqliteSavedData::Open(folder.path(), log, options);
+    store->SetInt("After", 7);
+    for (const char* name : {"prefs.db", "prefs.db-wal"})
+      fs::copy_file(folder.path() / name, killed / name, fs::copy_options::overwrite_existing);
+  }
+  auto reopened = SqliteSavedData::Open(killed, log, options);
+  EXPECT_EQ(reopened->GetInt("After"), 7);
+  EXPECT_EQ(reopened->GetString("Key29"), "479");
+  EXPECT_FALSE(log.Contains("unusable"));
+}
+
+struct QuietCase {
+  const char* name;
+  std::chrono::milliseconds quiet;
+  std::int64_t urgentLogBytes;
+  bool checkpoints;  // whether a checkpoint follows the burst without a pause long enough
+};
+
+class CheckpointQuietTest : public SqliteStoreTest, public ::testing::WithParamInterface<QuietCase> {};
+
+// A checkpoint waits for writes to pause, so none overlaps a burst; a log past the urgent size is
+// copied anyway; and a worker still waiting when the store closes is stopped, not waited for.
+TEST_P(CheckpointQuietTest, ABurstIsLeftAloneUntilWritesPauseOrTheLogIsLong) {
+  SqliteStoreOptions options;
+  options.checkpointPages = 8;
+  options.checkpointQuiet = GetParam().quiet;
+  options.urgentLogBytes = GetParam().urgentLogBytes;
+  {
+    auto store = SqliteSavedData::Open(folder.path(), log, options);
+    ASSERT_NE(store->checkpointer(), nullptr);
+    for (int i = 0; i < 2000; ++i) store->SetString("Key" + std::to_string(i % 40), std::string(200, 'a' + i % 26));
+    if (GetParam().checkpoints) {
+      for (int i = 0; i < 1000 && store->checkpointer()->completed() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_GT(store->checkpointer()->completed(), 0);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      EXPECT_EQ(store->checkpointer()->completed(), 0) << "a checkpoint ran without a pause";
+    }
+  }
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetString("Key39"), std::string(200, 'a' + 1999 % 26));
+  EXPECT_FALSE(log.Contains("failed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckpointQuietTest,
+    ::testing::Values(QuietCase{"NoPauseYet", std::chrono::hours(1), std::int64_t{1} << 40, false},
+                      QuietCase{"LongLog", std::chrono::hours(1), 64 << 10, true},
+                      QuietCase{"Pause", std::chrono::milliseconds(30), std::int64_t{1} << 40, true},
+                      QuietCase{"NoQuiet", std::chrono::milliseconds::zero(), std::int64_t{1} << 40, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

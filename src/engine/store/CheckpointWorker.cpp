@@ -6,8 +6,12 @@
 
 namespace engine {
 
-CheckpointWorker::CheckpointWorker(std::string path, std::string vfs, Report report)
-    : path_(std::move(path)), vfs_(std::move(vfs)), report_(std::move(report)), thread_([this] { Run(); }) {}
+CheckpointWorker::CheckpointWorker(std::string path, std::string vfs, Report report, std::chrono::milliseconds quiet)
+    : path_(std::move(path)),
+      vfs_(std::move(vfs)),
+      report_(std::move(report)),
+      quiet_(quiet),
+      thread_([this] { Run(); }) {}
 
 CheckpointWorker::~CheckpointWorker() {
   {
@@ -25,6 +29,25 @@ void CheckpointWorker::Request() {
   wake_.notify_one();
 }
 
+void CheckpointWorker::RequestUrgent() {
+  if (urgent_.exchange(true)) return;
+  requested_.store(true);
+  { std::lock_guard lock(mutex_); }
+  wake_.notify_one();
+}
+
+bool CheckpointWorker::AwaitQuiet(std::unique_lock<std::mutex>& lock) {
+  if (quiet_ <= std::chrono::milliseconds::zero()) return !stopping_;
+  for (;;) {
+    if (stopping_) return false;
+    if (urgent_.load()) return true;
+    const unsigned seen = writes_.load(std::memory_order_relaxed);
+    wake_.wait_for(lock, quiet_, [this] { return stopping_ || urgent_.load(); });
+    if (stopping_) return false;
+    if (urgent_.load() || writes_.load(std::memory_order_relaxed) == seen) return true;
+  }
+}
+
 void CheckpointWorker::Run() {
   // The log starts over only when a write begins with all of it copied back. Writes that came while a
   // checkpoint ran keep it from that, so a checkpoint that found new pages is followed by another a
@@ -39,9 +62,10 @@ void CheckpointWorker::Run() {
         wake_.wait_for(lock, kFollowUp, ready);
       else
         wake_.wait(lock, ready);
-      if (stopping_) break;
+      if (!AwaitQuiet(lock)) break;
     }
     requested_.store(false);
+    urgent_.store(false);
     followUp = Checkpoint();
   }
   if (db_) sqlite3_close_v2(db_);

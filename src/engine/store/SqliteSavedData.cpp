@@ -5,7 +5,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -92,10 +94,13 @@ int SqliteSavedData::OnCommit(void* self, sqlite3*, const char*, int pages) {
   hook.last = pages;
   // One request each time the log grows by `every` pages, not one a commit: while writes come faster
   // than the worker copies, the log cannot start over and would otherwise ask after every commit.
-  if (pages >= hook.next && hook.worker) {
+  if (!hook.worker) return SQLITE_OK;
+  hook.worker->Wrote();
+  if (pages >= hook.next) {
     hook.worker->Request();
     hook.next = pages + hook.every;
   }
+  if (pages >= hook.urgent) hook.worker->RequestUrgent();
   return SQLITE_OK;
 }
 
@@ -189,10 +194,10 @@ bool SqliteSavedData::Attach(std::string& error, int& code) {
   // WAL with synchronous=NORMAL: a write that returned survives a crash of the game; only a power cut
   // may lose the last moments, never corrupt the file. The worker copies the log back into the
   // database, so no write of the game runs a checkpoint.
-  // A new save gets 1 KB pages: a write adds one page to the log, and the game's rows are small, so
-  // the log grows a quarter as fast. (A save made earlier keeps its pages; the setting only counts
-  // before the first table exists.)
-  if (const int size = sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr); size != SQLITE_OK)
+  // A new save gets 512-byte pages, the smallest: a write adds one page to the log, and the game's rows
+  // are small, so the log grows an eighth as fast as with the default pages. (A save made earlier keeps
+  // its pages; the setting only counts before the first table exists.)
+  if (const int size = sqlite3_exec(db_, "PRAGMA page_size=512", nullptr, nullptr, nullptr); size != SQLITE_OK)
     return fail(size);
   std::string mode;
   int result = sqlite3_exec(
@@ -211,26 +216,58 @@ bool SqliteSavedData::Attach(std::string& error, int& code) {
   }
   // The log starts over once the worker has copied all of it, and is written over from its beginning;
   // it is not cut back meanwhile, since cutting a long log short would stall the write that does it.
-  // The connection that closes last removes it.
   for (const char* sql : {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0", kSchema})
     if ((result = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(result);
   if ((result = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) != SQLITE_OK ||
       (result = sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr)) != SQLITE_OK)
     return fail(result);
   if ((result = LoadRows(db_)) != SQLITE_DONE) return fail(result);
+  // A log that grows makes each append take fresh file pages (allocated, zeroed, reserved on disk, the
+  // file's size changed), which slowed about one write in a hundred of a long burst several times
+  // over. So the log's file is given room up front and kept when the store closes: appends overwrite
+  // pages that are there, and only a new save pays for the room, once.
+  int persist = 1;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+  ReserveLog();
 
-  checkpointer_ = std::make_unique<CheckpointWorker>(path_.string(), WriterVfs(options_), 
-                                                     [this](bool failed, const std::string& text) {
-                                                       // The log is safe to write from any thread.
-                                                       if (failed)
-                                                         log_.Warning("saved data: checkpoint of " + path_.string() +
-                                                                      " failed: " + text);
-                                                       else
-                                                         log_.Info("saved data: " + text);
-                                                     });
-  commitHook_ = {checkpointer_.get(), options_.checkpointPages, options_.checkpointPages, 0};
+  int pageSize = 0;
+  sqlite3_exec(
+      db_, "PRAGMA page_size",
+      [](void* out, int, char** values, char**) {
+        if (values[0]) *static_cast<int*>(out) = std::atoi(values[0]);
+        return 0;
+      },
+      &pageSize, nullptr);
+  const auto urgentPages = static_cast<int>(std::min<std::int64_t>(
+      std::numeric_limits<int>::max(), options_.urgentLogBytes / std::max(pageSize + 24, 512 + 24)));
+  checkpointer_ = std::make_unique<CheckpointWorker>(
+      path_.string(), WriterVfs(options_),
+      [this](bool failed, const std::string& text) {
+        // The log is safe to write from any thread.
+        if (failed)
+          log_.Warning("saved data: checkpoint of " + path_.string() + " failed: " + text);
+        else
+          log_.Info("saved data: " + text);
+      },
+      options_.checkpointQuiet);
+  commitHook_ = {checkpointer_.get(), options_.checkpointPages, options_.checkpointPages, 0,
+                 std::max(urgentPages, options_.checkpointPages)};
   sqlite3_wal_hook(db_, OnCommit, &commitHook_);
   return true;
+}
+
+void SqliteSavedData::ReserveLog() {
+  sqlite3_file* log = nullptr;
+  if (options_.logFileBytes <= 0 ||
+      sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
+    return;
+  sqlite3_int64 size = 0;
+  if (log->pMethods->xFileSize(log, &size) != SQLITE_OK) return;
+  // Only past the file's end, while nothing else writes it (the worker starts after this). SQLite reads
+  // a log up to its last valid frame, so zeros after it mean nothing, on a reopen nor after a crash.
+  static const char kZeros[64 << 10] = {};
+  for (; size < options_.logFileBytes; size += sizeof kZeros)
+    if (log->pMethods->xWrite(log, kZeros, sizeof kZeros, size) != SQLITE_OK) return;
 }
 
 int SqliteSavedData::LoadRows(sqlite3* db) {
@@ -315,7 +352,7 @@ bool SqliteSavedData::Reattach() {
 }
 
 void SqliteSavedData::Close() {
-  // The worker first: the last connection to close copies the log back and removes it.
+  // The worker first: the last connection to close copies the log back (and keeps its file).
   checkpointer_.reset();
   commitHook_ = {};
   if (upsert_) sqlite3_finalize(upsert_);

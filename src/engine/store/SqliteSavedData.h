@@ -3,7 +3,8 @@
 // that is durable against a crash of the game once it returns; reads come from an in-memory copy.
 // A write the disk refuses stays pending in memory and is retried until it lands. One copy of the game
 // owns the save: a lock file next to the database keeps a second one out. The log is copied back into
-// the database by a worker thread, so no write waits for that copy.
+// the database by a worker thread once writes pause, so no write waits for that copy nor runs beside
+// its syncs; the log's file is given its room once and kept, so a burst of writes does not grow it.
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,13 @@ struct SqliteStoreOptions {
   std::string vfs;
   /// Pages in the write-ahead log after which the worker checkpoints.
   int checkpointPages = 256;
+  /// How long writes must pause before the worker checkpoints: a checkpoint's syncs slow the writes
+  /// they overlap, so a burst of writes goes by first. Zero: at once.
+  std::chrono::milliseconds checkpointQuiet{20};
+  /// Log size past which the worker checkpoints without waiting for a pause.
+  std::int64_t urgentLogBytes = 32 << 20;
+  /// Size the log's file is given up front (kept between runs); 0: it grows as the log does.
+  std::int64_t logFileBytes = 12 << 20;
 };
 
 class SqliteSavedData : public SavedData {
@@ -74,6 +82,9 @@ class SqliteSavedData : public SavedData {
   /// Opens the database for writing and loads every row that is not pending. On failure `code` is
   /// SQLite's result code, `error` its message and attachErrno_ the system's error; nothing is left open.
   bool Attach(std::string& error, int& code);
+  /// Makes the log's file options_.logFileBytes long with zeros past what SQLite wrote, before any
+  /// other write can come; a refusal (a full disk) leaves it as it is.
+  void ReserveLog();
   /// Loads what can be read from a file that cannot be written; false when nothing could be read.
   bool LoadReadOnly();
   /// Reads every row of `db` into the cache, skipping pending keys; SQLite's result code.
@@ -112,6 +123,7 @@ class SqliteSavedData : public SavedData {
     int every = 0;
     int next = 0;
     int last = 0;
+    int urgent = 0;  // log pages past which the request does not wait for a pause
   };
   CommitHook commitHook_{};
   int attachErrno_ = 0;                             // the system's error behind the last failed Attach
