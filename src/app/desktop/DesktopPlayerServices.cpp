@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/scene/Engine.h"
-#include "game/services/LocalReminders.h"
+#include "game/services/PlayerServiceCalls.h"
 
 namespace desktop {
 

@@ -7,7 +7,7 @@
 #include "app/headless/Automation.h"
 #include "app/headless/RunnerOptions.h"
 #include "game/promo/PromoNet.h"
-#include "game/services/LocalReminders.h"
+#include "game/services/PlayerServiceCalls.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "scenes/GameScenes.h"
 #include "scenes/content/Content.h"
