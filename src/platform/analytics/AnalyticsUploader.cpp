@@ -83,8 +83,12 @@ void AnalyticsUploader::Run() {
   std::int64_t sentThrough = 0;
   long backoff = options_.firstBackoffMs;
   bool failing = false;
+  // The batch under way: once sent it is sent again as it is, row for row, until the endpoint takes it.
+  // Events queued meanwhile wait for the next batch; a batch that grew on a retry would carry another id,
+  // and an endpoint that took the first attempt but answered too late could not tell the repeat.
+  std::vector<AnalyticsQueue::Row> rows;
   while (!stopping_) {
-    const std::vector<AnalyticsQueue::Row> rows = queue_.Peek(sentThrough, options_.batchSize);
+    if (rows.empty()) rows = queue_.Peek(sentThrough, options_.batchSize);
     if (rows.empty()) {
       if (Wait(options_.idleWaitMs)) break;
       continue;
@@ -92,8 +96,6 @@ void AnalyticsUploader::Run() {
     std::string body = "{\"events\":[";
     for (std::size_t i = 0; i < rows.size(); ++i) body += (i ? "," : "") + rows[i].body;
     body += "]}";
-    // The same batch keeps its id on every attempt, so an endpoint that took it but answered too late
-    // can tell a repeat.
     const std::string batchId = std::to_string(rows.front().id) + "-" + std::to_string(rows.back().id);
     std::string error;
     const long status = Post(body, batchId, error);
@@ -102,6 +104,7 @@ void AnalyticsUploader::Run() {
       sentThrough = rows.back().id;
       batchesSent_++;
       eventsSent_ += static_cast<std::int64_t>(rows.size());
+      rows.clear();
       if (!queue_.RemoveThrough(sentThrough)) log_(true, "analytics: " + queue_.lastError());
       if (failing) log_(false, "analytics upload works again");
       failing = false;
