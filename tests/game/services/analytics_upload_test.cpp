@@ -176,6 +176,37 @@ TEST(AnalyticsQueue, DropsTheOldestPastItsCapacity) {
   EXPECT_EQ(nlohmann::json::parse(queue->Peek(0, 1)[0].body)["params"][0][1], std::to_string(512 - queue->Count()));
 }
 
+TEST(AnalyticsQueue, ItsLogIsCopiedBackByTheWorkerAndStartsOverOnceAppendsPause) {
+  test_support::TempFolder folder;
+  std::string error;
+  auto queue = platform::AnalyticsQueue::Open(folder.path() / "events.db", error);
+  ASSERT_TRUE(queue) << error;
+  // A burst: far more log than one ask for a checkpoint; the appends themselves never copy it back.
+  for (int i = 0; i < 3 * platform::AnalyticsQueue::kCheckpointPages; ++i)
+    ASSERT_TRUE(queue->Append({"E", {{"n", std::to_string(i)}}}, 0));
+  EXPECT_GE(queue->logPages(), 3 * platform::AnalyticsQueue::kCheckpointPages);
+  ASSERT_TRUE(WaitFor([&] { return queue->checkpoints() >= 1; }));
+  // At the game's pace the worker catches up, and an append then starts the log over from its beginning.
+  int paced = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    queue->Append({"E", {{"n", "paced"}}}, 0);
+    ++paced;
+    std::this_thread::sleep_for(5ms);
+    return queue->logPages() < 8;
+  })) << "the log never started over: " << queue->logPages() << " pages";
+  // Nothing was lost on the way.
+  queue.reset();
+  queue = platform::AnalyticsQueue::Open(folder.path() / "events.db", error);
+  ASSERT_TRUE(queue) << error;
+  EXPECT_EQ(queue->Count(), 3 * platform::AnalyticsQueue::kCheckpointPages + paced);
+  // In memory there is no log and no worker.
+  auto memory = platform::AnalyticsQueue::Open({}, error);
+  ASSERT_TRUE(memory) << error;
+  ASSERT_TRUE(memory->Append({"E", {}}, 0));
+  EXPECT_EQ(memory->checkpoints(), 0);
+  EXPECT_EQ(memory->logPages(), 0);
+}
+
 TEST(AnalyticsUpload, EndpointDownThenUpGetsEveryEventOnce) {
   test_support::TempFolder folder;
   int port;
