@@ -16,6 +16,11 @@ constexpr const char* kVfs = "unix-excl";
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, body TEXT NOT NULL)";
+// The batch out at the endpoint, at most one row: its ids, so that a run killed while it was out sends
+// the same batch again first, under the same id.
+constexpr const char* kInFlightSchema =
+    "CREATE TABLE IF NOT EXISTS inflight(only INTEGER PRIMARY KEY CHECK(only = 1), first INTEGER NOT NULL, "
+    "last INTEGER NOT NULL)";
 
 std::string Message(sqlite3* db, const std::string& what) {
   return what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
@@ -39,7 +44,7 @@ std::unique_ptr<AnalyticsQueue> AnalyticsQueue::Open(const std::filesystem::path
   // without waiting for the disk on every event. SQLite's own checkpoints are off: they would run inside
   // whichever append crossed the log's limit, on the main thread, and sync the disk there.
   for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0",
-                          kSchema}) {
+                          kSchema, kInFlightSchema}) {
     if (sqlite3_exec(queue->db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
       error = Message(queue->db_, "the analytics queue " + path + " cannot be set up");
       return nullptr;
@@ -88,6 +93,10 @@ bool AnalyticsQueue::Prepare(std::string& error) {
       {"INSERT INTO events(body) VALUES(?1)", &insert_},
       {"SELECT id, body FROM events WHERE id > ?1 ORDER BY id LIMIT ?2", &peek_},
       {"DELETE FROM events WHERE id <= ?1", &remove_},
+      {"SELECT id, body FROM events WHERE id BETWEEN ?1 AND ?2 ORDER BY id", &range_},
+      {"INSERT OR REPLACE INTO inflight(only, first, last) VALUES(1, ?1, ?2)", &markInFlight_},
+      {"DELETE FROM inflight WHERE last <= ?1", &clearInFlight_},
+      {"SELECT first, last FROM inflight", &readInFlight_},
   };
   for (const auto& [sql, statement] : statements)
     if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
@@ -100,7 +109,8 @@ bool AnalyticsQueue::Prepare(std::string& error) {
 AnalyticsQueue::~AnalyticsQueue() {
   // The worker first: a checkpoint under way ends, and the game's connection is the last to close.
   checkpointer_.reset();
-  for (sqlite3_stmt* s : {insert_, peek_, remove_}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : {insert_, peek_, remove_, range_, markInFlight_, clearInFlight_, readInFlight_})
+    sqlite3_finalize(s);
   sqlite3_close(db_);
 }
 
@@ -135,6 +145,41 @@ void AnalyticsQueue::TrimLocked() {
   dropped_ += gone;
 }
 
+std::vector<AnalyticsQueue::Row> AnalyticsQueue::PeekRange(std::int64_t first, std::int64_t last) {
+  std::vector<Row> rows;
+  std::lock_guard lock(mutex_);
+  sqlite3_bind_int64(range_, 1, first);
+  sqlite3_bind_int64(range_, 2, last);
+  while (sqlite3_step(range_) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(range_, 1));
+    rows.push_back({sqlite3_column_int64(range_, 0), text ? std::string(text) : std::string()});
+  }
+  sqlite3_reset(range_);
+  return rows;
+}
+
+bool AnalyticsQueue::MarkInFlight(std::int64_t first, std::int64_t last) {
+  std::lock_guard lock(mutex_);
+  sqlite3_bind_int64(markInFlight_, 1, first);
+  sqlite3_bind_int64(markInFlight_, 2, last);
+  const int code = sqlite3_step(markInFlight_);
+  sqlite3_reset(markInFlight_);
+  if (code != SQLITE_DONE) {
+    lastError_ = Message(db_, "the batch under way cannot be noted");
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> AnalyticsQueue::InFlight() {
+  std::lock_guard lock(mutex_);
+  std::optional<std::pair<std::int64_t, std::int64_t>> range;
+  if (sqlite3_step(readInFlight_) == SQLITE_ROW)
+    range.emplace(sqlite3_column_int64(readInFlight_, 0), sqlite3_column_int64(readInFlight_, 1));
+  sqlite3_reset(readInFlight_);
+  return range;
+}
+
 std::vector<AnalyticsQueue::Row> AnalyticsQueue::Peek(std::int64_t afterId, int max) {
   std::vector<Row> rows;
   std::lock_guard lock(mutex_);
@@ -151,9 +196,16 @@ std::vector<AnalyticsQueue::Row> AnalyticsQueue::Peek(std::int64_t afterId, int 
 bool AnalyticsQueue::RemoveThrough(std::int64_t lastId) {
   std::lock_guard lock(mutex_);
   sqlite3_bind_int64(remove_, 1, lastId);
-  const int code = sqlite3_step(remove_);
+  int code = sqlite3_step(remove_);
   if (code == SQLITE_DONE) rows_ -= sqlite3_changes64(db_);
   sqlite3_reset(remove_);
+  // The batch is no longer out. Should this fail, the next run finds a batch whose rows are gone, and
+  // drops the note.
+  if (code == SQLITE_DONE) {
+    sqlite3_bind_int64(clearInFlight_, 1, lastId);
+    code = sqlite3_step(clearInFlight_);
+    sqlite3_reset(clearInFlight_);
+  }
   if (code != SQLITE_DONE) {
     lastError_ = Message(db_, "sent analytics events cannot be removed");
     return false;

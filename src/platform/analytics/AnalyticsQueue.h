@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -50,8 +52,14 @@ class AnalyticsQueue {
   };
   /// Up to `max` rows with ids above `afterId`, oldest first.
   std::vector<Row> Peek(std::int64_t afterId, int max);
-  /// Removes every row up to and including `lastId`.
+  /// The rows with ids from `first` to `last`, oldest first (those of a batch sent before).
+  std::vector<Row> PeekRange(std::int64_t first, std::int64_t last);
+  /// Removes every row up to and including `lastId`, and the note of a batch out that ends there or before.
   bool RemoveThrough(std::int64_t lastId);
+  /// Notes the batch out at the endpoint (its first and last ids), kept across runs until it is removed.
+  bool MarkInFlight(std::int64_t first, std::int64_t last);
+  /// The batch noted as out, if any.
+  std::optional<std::pair<std::int64_t, std::int64_t>> InFlight();
   std::int64_t Count();
   /// Events dropped because the queue was full, since it was opened.
   std::int64_t dropped();
@@ -73,6 +81,10 @@ class AnalyticsQueue {
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* peek_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
+  sqlite3_stmt* range_ = nullptr;
+  sqlite3_stmt* markInFlight_ = nullptr;
+  sqlite3_stmt* clearInFlight_ = nullptr;
+  sqlite3_stmt* readInFlight_ = nullptr;
   std::int64_t capacity_ = kDefaultCapacity;
   /// How far past its capacity the queue may grow before the oldest rows are deleted in one go.
   static constexpr std::int64_t kTrimMargin = 256;

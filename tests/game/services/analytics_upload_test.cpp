@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -181,10 +182,14 @@ TEST(AnalyticsQueue, ItsLogIsCopiedBackByTheWorkerAndStartsOverOnceAppendsPause)
   std::string error;
   auto queue = platform::AnalyticsQueue::Open(folder.path() / "events.db", error);
   ASSERT_TRUE(queue) << error;
-  // A burst: far more log than one ask for a checkpoint; the appends themselves never copy it back.
-  for (int i = 0; i < 3 * platform::AnalyticsQueue::kCheckpointPages; ++i)
+  // A burst: far more log than one ask for a checkpoint. The appends themselves never copy it back, so
+  // it grows at least to the first ask (the worker may catch up and start it over later in the burst).
+  int longest = 0;
+  for (int i = 0; i < 3 * platform::AnalyticsQueue::kCheckpointPages; ++i) {
     ASSERT_TRUE(queue->Append({"E", {{"n", std::to_string(i)}}}, 0));
-  EXPECT_GE(queue->logPages(), 3 * platform::AnalyticsQueue::kCheckpointPages);
+    longest = std::max(longest, queue->logPages());
+  }
+  EXPECT_GE(longest, platform::AnalyticsQueue::kCheckpointPages);
   ASSERT_TRUE(WaitFor([&] { return queue->checkpoints() >= 1; }));
   // At the game's pace the worker catches up, and an append then starts the log over from its beginning.
   int paced = 0;
@@ -296,6 +301,27 @@ TEST(AnalyticsUpload, ARetryCarriesTheSameBatchAndIdSoTheEndpointDropsTheRepeat)
   EXPECT_NE(ids[2], ids[0]);
   std::set<std::string> distinct(ids.begin(), ids.end());
   EXPECT_EQ(endpoint.dropped(), static_cast<int>(ids.size() - distinct.size()));
+  EXPECT_EQ(endpoint.dropped(), 1);
+  ExpectEachOnce(endpoint.taken(), 15);
+}
+
+TEST(AnalyticsUpload, ABatchOutWhenTheGameStopsIsTheFirstSentByTheNextRunUnderTheSameId) {
+  test_support::TempFolder folder;
+  Endpoint endpoint;
+  // The first batch is taken, but its answer comes after the game has stopped.
+  endpoint.answer = [](int n) { return Endpoint::Answer{200, n == 0 ? 500ms : 0ms}; };
+  {
+    Client first(folder.path(), FastRetries(endpoint.url()));
+    first.LogEvents(0, 3);
+    ASSERT_TRUE(WaitFor([&] { return endpoint.requests() >= 1; }));
+    first.LogEvents(3, 12);  // queued behind it, on disk
+  }
+  Client next(folder.path(), FastRetries(endpoint.url()));
+  ASSERT_TRUE(WaitFor([&] { return next.client->PendingCount() == 0 && endpoint.dropped() >= 1; }));
+  const std::vector<std::string> ids = endpoint.batchIds();
+  ASSERT_GE(ids.size(), 3u);
+  EXPECT_EQ(ids[0], "1-3");
+  EXPECT_EQ(ids[1], "1-3") << "the next run starts with the batch that was out";
   EXPECT_EQ(endpoint.dropped(), 1);
   ExpectEachOnce(endpoint.taken(), 15);
 }
