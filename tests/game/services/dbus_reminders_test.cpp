@@ -26,6 +26,14 @@
 #include <unistd.h>
 
 extern char** environ;
+
+#if defined(__SANITIZE_THREAD__)
+// libdbus takes its own locks (the bus's, the connection's, its dispatch lock) in orders that differ
+// between connecting and closing. ThreadSanitizer calls that a potential deadlock even on one thread;
+// the game and this test use each connection from one thread only. Only reports of that kind inside
+// libdbus are silenced.
+extern "C" const char* __tsan_default_suppressions() { return "deadlock:libdbus-1.so\n"; }
+#endif
 #endif
 
 namespace {
