@@ -1,6 +1,7 @@
 // The analytics client's cost per logged event on the main thread, with its queue on disk (WAL,
-// synchronous=NORMAL, as the store): each LogEvent is timed on its own so the summary shows the median
-// and the tail, not only the mean. The uploader is off: this is what the game pays per event.
+// synchronous=NORMAL, the log copied back by a worker, as the store) and in memory: each LogEvent is
+// timed on its own so the summary shows the median and the tail, not only the mean. The uploader is off:
+// this is what the game pays per event.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,10 +20,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// Times each LogEvent; range(0) = 1 keeps the queue on disk, 0 in memory (what the machine itself adds to
+/// the tail, without a disk).
 void BM_LogEvent(benchmark::State& state) {
+  const bool onDisk = state.range(0) != 0;
   const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("analytics_bench_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
+      onDisk ? std::filesystem::temp_directory_path() / ("analytics_bench_" + std::to_string(::getpid()))
+             : std::filesystem::path();
+  if (onDisk) std::filesystem::remove_all(folder);
   engine::Log log;
   std::vector<double> micros;
   {
@@ -38,7 +43,7 @@ void BM_LogEvent(benchmark::State& state) {
       micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
   }
-  std::filesystem::remove_all(folder);
+  if (onDisk) std::filesystem::remove_all(folder);
   std::sort(micros.begin(), micros.end());
   auto at = [&](double p) { return micros[std::min(micros.size() - 1, static_cast<std::size_t>(p * (micros.size() - 1)))]; };
   state.counters["median_us"] = at(0.5);
@@ -46,7 +51,7 @@ void BM_LogEvent(benchmark::State& state) {
   state.counters["p999_us"] = at(0.999);
   state.counters["max_us"] = micros.back();
 }
-BENCHMARK(BM_LogEvent)->Iterations(20000);
+BENCHMARK(BM_LogEvent)->Arg(1)->Arg(0)->Iterations(20000);
 
 }  // namespace
 

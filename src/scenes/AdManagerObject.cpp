@@ -9,6 +9,9 @@ namespace scenes {
 
 namespace {
 constexpr engine::Vec2 kMiddle{0.5f, 0.5f};
+constexpr engine::Color kCard{0.12f, 0.18f, 0.13f, 0.97f};
+constexpr engine::Color kStarDark{0.35f, 0.35f, 0.35f, 1};
+constexpr engine::Color kStarLit{0.95f, 0.8f, 0.2f, 1};
 }
 
 void AddAdManager(engine::Scene& scene) {
@@ -56,6 +59,27 @@ void AddAdManager(engine::Scene& scene) {
   ads.OnAdClosedEvent.push_back([up] {
     if (up) up->SetActive(false);
   });
+
+  // The in-game review panel, offered by ShowTheReview; each star button answers with its count.
+  engine::GameObject& review = MakeImage(canvas, "ReviewPanel", {kStretch, {}, {}}, colors::kDim, false);
+  engine::GameObject& card = MakeImage(review, "Card", {kMiddle, {}, {760, 360}}, kCard);
+  card.GetComponent<engine::Image>()->sprite = "panel";
+  MakeLabel(card, "Title", {{0.5f, 1}, {0, -50}, {700, 60}}, "How is the hunt going?", 36);
+  for (int i = 1; i <= 5; ++i) {
+    engine::Button& star = MakeButton(card, "Star" + std::to_string(i), {kMiddle, {(i - 3) * 110.0f, 0}, {90, 90}}, "",
+                                      ads, "Stars", i);
+    auto* image = star.gameObject().GetComponent<engine::Image>();
+    image->sprite = "star";
+    image->color = kStarDark;
+    engine::GameObject& lit = MakeImage(star.gameObject(), "Lit", {kStretch, {}, {}}, kStarLit, false);
+    lit.GetComponent<engine::Image>()->sprite = "star";
+    lit.GetComponent<engine::Image>()->raycastTarget = false;
+    ads.starImage.emplace_back(lit);
+  }
+  engine::Text& thanks = MakeLabel(card, "Text", {kMiddle, {0, -110}, {700, 50}}, "Thank you!", 28);
+  thanks.gameObject().SetActive(false);
+  ads.reviewPaneltext = thanks.gameObject();
+  ads.reviewPanel = review;
 
   // No status label on screen: the status lines go to the log only.
 }

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "game/hud/SaveNotice.h"
-#include "game/services/LocalReminders.h"
+#include "game/services/PlayerServiceCalls.h"
 #include "scenes/FrontScenes.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/content/Content.h"

@@ -36,7 +36,8 @@ const std::map<std::string, std::vector<std::string>> kAllowed = {
     {"platform/http", {"engine/core"}},
     {"platform/image", {"engine/core"}},
     {"platform/apps", {"engine/core"}},
-    {"platform/analytics", {"engine/core"}},
+    // The analytics queue copies its log back with the store's checkpoint worker.
+    {"platform/analytics", {"engine/core", "engine/store"}},
     {"platform/services", {"engine", "platform/analytics"}},
     {"platform/ads", {"engine/core", "platform/json"}},
     // Packages: reusable parts that know nothing of this game; common is shared by the others.

@@ -19,7 +19,8 @@ TEST(RunnerOptionsTest, ReadsEveryOptionInBothForms) {
   RunnerOptions options;
   std::string error;
   ASSERT_TRUE(Parse({"--script", "a.hunt", "--frames=30", "--step", "0.02", "--seed=7", "--data-dir", "/tmp/x",
-                     "--scene", "MainMenu", "--verbose", "--ads", "quiet-ads.json", "--no-ads"},
+                     "--scene", "MainMenu", "--verbose", "--ads", "quiet-ads.json", "--no-ads",
+                     "--analytics-endpoint", "https://collect.example/v1/events"},
                     options, error))
       << error;
   EXPECT_EQ(options.scriptPath, "a.hunt");
@@ -32,6 +33,7 @@ TEST(RunnerOptionsTest, ReadsEveryOptionInBothForms) {
   EXPECT_FALSE(options.memoryStore);
   EXPECT_EQ(options.adsConfig, "quiet-ads.json");
   EXPECT_TRUE(options.noAds);
+  EXPECT_EQ(options.analyticsEndpoint, "https://collect.example/v1/events");
 
   RunnerOptions defaults;
   ASSERT_TRUE(Parse({"--memory-store", "--quiet", "--help"}, defaults, error)) << error;
@@ -41,6 +43,7 @@ TEST(RunnerOptionsTest, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(defaults.scene, "Launch");
   EXPECT_FALSE(defaults.frames.has_value());
   EXPECT_DOUBLE_EQ(defaults.step, 1.0 / 60.0);
+  EXPECT_TRUE(defaults.analyticsEndpoint.empty());
 }
 
 TEST(RunnerOptionsTest, RejectsBadCommandLinesWithAClearMessage) {
@@ -62,6 +65,10 @@ TEST(RunnerOptionsTest, RejectsBadCommandLinesWithAClearMessage) {
       {{"--memory-store", "--data-dir", "/tmp/x"}, "exclude each other"},
       {{"--script="}, "--script needs a file name"},
       {{"--ads="}, "--ads needs a file"},
+      {{"--analytics-endpoint="}, "--analytics-endpoint: no endpoint is set"},
+      {{"--analytics-endpoint", "file:///etc/passwd"}, "--analytics-endpoint: the endpoint 'file:///etc/passwd' is not"},
+      {{"--analytics-endpoint", "collect.example/v1"}, "is not an http:// or https:// address"},
+      {{"--analytics-endpoint", "http://host/a b"}, "--analytics-endpoint: the endpoint address holds a space"},
   };
   for (const auto& [args, problem] : cases) {
     RunnerOptions options;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "app/desktop/DesktopPlayerServices.h"
 #include "engine/store/MemorySavedData.h"
 
 namespace {
@@ -22,7 +25,7 @@ TEST(DesktopOptionsTest, ParsesEveryOption) {
                      "--car",          "1",          "--screenshot", "out.png",
                      "--frames",       "30",         "--tap",        "Canvas/HUD/PauseBtn@12",
                      "--memory-store", "--data-dir", "/tmp/x",     "--ads",        "my-ads.json",
-                     "--no-ads"},
+                     "--no-ads",       "--analytics-endpoint=http://127.0.0.1:8080/events"},
                     o, error))
       << error;
   EXPECT_EQ(o.windowWidth, 1920);
@@ -39,6 +42,7 @@ TEST(DesktopOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o.dataDir, "/tmp/x");
   EXPECT_EQ(o.adsConfig, "my-ads.json");
   EXPECT_TRUE(o.noAds);
+  EXPECT_EQ(o.analyticsEndpoint, "http://127.0.0.1:8080/events");
 }
 
 TEST(DesktopOptionsTest, RefusesBadValuesWithTheOptionNamed) {
@@ -64,12 +68,25 @@ TEST(DesktopOptionsTest, RefusesBadValuesWithTheOptionNamed) {
            {{"--frames"}, "--frames"},
            {{"--fullscreen=yes"}, "--fullscreen"},
            {{"--bogus"}, "--bogus"},
+           {{"--analytics-endpoint", "ftp://host/x"}, "--analytics-endpoint"},
+           {{"--analytics-endpoint="}, "--analytics-endpoint"},
        }) {
     desktop::DesktopOptions o;
     std::string error;
     EXPECT_FALSE(Parse(c.args, o, error)) << c.args[0];
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
   }
+}
+
+TEST(DesktopOptionsTest, TheCommandLinesEndpointComesBeforeTheEnvironments) {
+  const char* saved = std::getenv("HG_ANALYTICS_ENDPOINT");
+  const std::string restore = saved ? saved : "";
+  ::setenv("HG_ANALYTICS_ENDPOINT", "https://env.example/e", 1);
+  EXPECT_EQ(desktop::AnalyticsEndpoint("https://cli.example/e"), "https://cli.example/e");
+  EXPECT_EQ(desktop::AnalyticsEndpoint(""), "https://env.example/e");
+  ::unsetenv("HG_ANALYTICS_ENDPOINT");
+  EXPECT_EQ(desktop::AnalyticsEndpoint(""), "");
+  if (saved) ::setenv("HG_ANALYTICS_ENDPOINT", restore.c_str(), 1);
 }
 
 TEST(DesktopOptionsTest, TheQuickStartWritesTheKeysAsTheMenuDoes) {

@@ -153,7 +153,8 @@ int DesktopGame::Start() {
   // Scripted runs record the addresses the game opens rather than start a browser.
   InstallPlatformServices(engine_->application(), options_.script.empty());
   InstallPromoBackend(*engine_);
-  InstallDesktopPlayerServices(*engine_, options_.memoryStore ? std::filesystem::path() : engineOptions.appFolder);
+  InstallDesktopPlayerServices(*engine_, options_.memoryStore ? std::filesystem::path() : engineOptions.appFolder,
+                               options_.analyticsEndpoint);
   std::string error;
   std::shared_ptr<const scenes::Content> content;
   if (!scenes::RegisterGameScenes(*engine_, &error, &content)) return Fail("the game's content is not valid: " + error);

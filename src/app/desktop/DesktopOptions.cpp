@@ -6,6 +6,7 @@
 #include "engine/core/NumberText.h"
 #include "engine/store/SavedData.h"
 #include "game/core/StoredKeys.h"
+#include "platform/analytics/AnalyticsUploader.h"
 
 namespace desktop {
 
@@ -59,6 +60,15 @@ bool ParseDesktopOptions(int argc, const char* const* argv, DesktopOptions& opti
       }
     } else if (arg == "--no-ads") {
       ok = flag(options.noAds);
+    } else if (arg == "--analytics-endpoint") {
+      ok = value(text);
+      if (ok) {
+        if (const std::string problem = platform::CheckEndpoint(text); !problem.empty()) {
+          error = "option --analytics-endpoint: " + problem;
+          ok = false;
+        }
+        options.analyticsEndpoint = text;
+      }
     } else if (arg == "--window") {
       ok = value(text);
       if (ok) {
@@ -169,6 +179,9 @@ Options:
   --help                 this text
   --ads FILE             the house ad network's settings (default: data/ads.json)
   --no-ads               no ad fills at all
+  --analytics-endpoint URL
+                         upload the analytics events to this http:// or https:// address (default:
+                         $HG_ANALYTICS_ENDPOINT; neither set: the events are only queued)
   --data-dir DIR         keep saved data in DIR (default: $XDG_DATA_HOME/<app id>, else ~/.local/share/<app id>)
   --memory-store         keep nothing: saved data lives in memory for this run only
   --window WxH           window size in pixels (default 1280x720); the window can be resized

@@ -24,6 +24,7 @@ struct DesktopOptions {
   std::filesystem::path dataDir;  // --data-dir DIR; empty: the default app folder
   std::string adsConfig;          // --ads FILE; empty: data/ads.json
   bool noAds = false;             // --no-ads: nothing fills
+  std::string analyticsEndpoint;  // --analytics-endpoint URL; empty: HG_ANALYTICS_ENDPOINT, else no upload
   bool memoryStore = false;       // --memory-store: nothing is saved (smoke runs, benchmarks)
   int windowWidth = 1280;         // --window WxH
   int windowHeight = 720;

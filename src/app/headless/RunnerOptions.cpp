@@ -5,6 +5,7 @@
 #include "app/common/OptionCursor.h"
 #include "app/headless/CommandTable.h"
 #include "engine/core/NumberText.h"
+#include "platform/analytics/AnalyticsUploader.h"
 
 namespace headless {
 
@@ -69,6 +70,13 @@ bool ParseCommandLine(int argc, const char* const* argv, RunnerOptions& options,
     } else if (arg == "--no-ads") {
       if (!flag()) return false;
       options.noAds = true;
+    } else if (arg == "--analytics-endpoint") {
+      if (!value(text)) return false;
+      if (const std::string problem = platform::CheckEndpoint(text); !problem.empty()) {
+        error = "--analytics-endpoint: " + problem;
+        return false;
+      }
+      options.analyticsEndpoint = text;
     } else if (arg == "--scene") {
       if (!value(text)) return false;
       options.scene = text;
@@ -105,6 +113,9 @@ std::string UsageText() {
       "  --memory-store    keep the store in memory; no files are written\n"
       "  --ads FILE        the house ad network's settings (default: data/ads.json)\n"
       "  --no-ads          no ad fills at all\n"
+      "  --analytics-endpoint URL\n"
+      "                    upload the analytics events to this http:// or https:// address\n"
+      "                    (default: not uploaded; the events are only queued)\n"
       "  --scene NAME      the first scene (default Launch)\n"
       "  --quiet           echo no log lines\n"
       "  --verbose         echo every log line and each script command as it runs\n"

@@ -24,6 +24,7 @@ struct RunnerOptions {
   std::filesystem::path dataDir;  // --data-dir DIR; empty: app::DefaultDataDir()
   std::string adsConfig;          // --ads FILE; empty: data/ads.json
   bool noAds = false;             // --no-ads
+  std::string analyticsEndpoint;  // --analytics-endpoint URL; empty: analytics are not uploaded
   bool memoryStore = false;       // --memory-store
   std::string scene = "Launch";   // --scene NAME
   LogEcho logEcho = LogEcho::Normal;

@@ -7,7 +7,7 @@
 #include "app/headless/Automation.h"
 #include "app/headless/RunnerOptions.h"
 #include "game/promo/PromoNet.h"
-#include "game/services/LocalReminders.h"
+#include "game/services/PlayerServiceCalls.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "scenes/GameScenes.h"
 #include "scenes/content/Content.h"
@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
   // Headless keeps its analytics queue beside the store: on disk only when the store is.
   platform::PlayerServicesSetup services;
   if (!options.memoryStore) services.analytics.appFolder = engineOptions.appFolder;
+  services.analytics.upload.endpoint = options.analyticsEndpoint;
   game::InstallPlayerServices(engine, std::move(services));
   std::string contentError;
   if (!scenes::RegisterGameScenes(engine, &contentError))

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/AdCalls.h"
 #include "game/core/StoredKeys.h"
+#include "game/services/PlayerServiceCalls.h"
 #include "platform/ads/InertAdNetwork.h"
 
 namespace game {
@@ -90,6 +91,16 @@ const engine::OpTable& AdmobManager::StaticOperations() {
       {"Wait_advert0", &AdmobManager::Wait_advert0},
       {"Wait_advert1", &AdmobManager::Wait_advert1},
       {"Wait_advert2", &AdmobManager::Wait_advert2},
+      {"ShowTheReview", &AdmobManager::ShowTheReview},
+      {"Stars", &AdmobManager::Stars},
+      {"CancelRate", &AdmobManager::CancelRate},
+      {"OkThanks", &AdmobManager::OkThanks},
+      {"StartInAppReview", &AdmobManager::StartInAppReview},
+      {"RateUs", &AdmobManager::RateUs},
+      {"MoreGames", &AdmobManager::MoreGames},
+      {"OneParamAnalyticsFunc", &AdmobManager::OneParamAnalyticsFunc},
+      {"TwoParamAnalyticsFunc", &AdmobManager::TwoParamAnalyticsFunc},
+      {"ThreeParamAnalyticsFunc", &AdmobManager::ThreeParamAnalyticsFunc},
   });
   return table;
 }
@@ -106,6 +117,11 @@ const engine::FieldTable& AdmobManager::StaticFields() {
          return AdmobManager::rewardOption ? *AdmobManager::rewardOption : std::string("(none)");
        }},
       {"NpaValue", &AdmobManager::NpaValue},
+      {"reviewCounter", &AdmobManager::reviewCounter},
+      {"startcOUNT", &AdmobManager::startcOUNT},
+      {"MoreGamesLink", &AdmobManager::MoreGamesLink},
+      {"isVesperline", &AdmobManager::isVesperline},
+      {"isLumenfield", &AdmobManager::isLumenfield},
       {"adUnitId", [](const AdmobManager& m) -> engine::FieldValue { return m.adUnitId; }},
       {"earnedRewards", [](const AdmobManager& m) -> engine::FieldValue {
          std::string all;
@@ -165,12 +181,14 @@ void AdmobManager::Start() {
     RequestInterstitial(false);
   }
   RequestAndLoadAppOpenAd();
+  CancelReminders(engine());  // what an earlier run left pending goes
   if (loadBannerInStart) RequestBanner();
   for (int k = 0; k < 3; ++k) {
     rewardBasedVideoNo = k;
     RequestRewardedVideo();
   }
   RequestRewardedInterstitialVideo();
+  StartAnalytics(engine());  // already under way when the executable started it: ignored
   LoadEarned();
 }
 
@@ -187,6 +205,7 @@ void AdmobManager::Update() {
 void AdmobManager::OnApplicationFocus(bool focused) {
   if (duplicate_) return;
   network_->NotifyAppState(focused ? AppState::Foreground : AppState::Background);
+  RemindersOnFocus(focused);
 }
 
 void AdmobManager::Post(std::function<void(AdmobManager&)> work) {

@@ -2,7 +2,9 @@
 // The one long-lived owner of every ad the game shows: three interstitial slots shown at the break points,
 // the app-open ad on the first arrival at the menu and on every return to the foreground, a banner that
 // falls over between three units, three rewarded slots and a rewarded interstitial, and the dispatch that
-// turns a watched video into its reward. Survives scene loads; others reach it through `instance`.
+// turns a watched video into its reward. It also carries the player services around the ads: the in-game
+// review panel and the store links, the analytics wrappers and the come-back reminder. Survives scene
+// loads; others reach it through `instance`.
 //
 // The network answers on its own thread. Every handler here only posts its work to the network's
 // main-thread executor, so the slots, the statics and the game are touched on the main thread only.
@@ -16,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/services/StoreReview.h"
 
 namespace engine {
 class Text;
@@ -86,6 +89,31 @@ class AdmobManager : public engine::Component {
   /// The pending reward type; none when nothing is pending.
   static std::optional<std::string> rewardOption;
 
+  // ---- The in-game review panel and the store links (AdmobReview.cpp) ---------------------------------
+  Object reviewPanel;
+  Object reviewPaneltext;
+  /// Lit-star images 1 to 5.
+  std::vector<Object> starImage;
+  /// Calls of ShowTheReview since the panel was last offered.
+  int reviewCounter = 0;
+  /// The last star count tapped.
+  int startcOUNT = 0;
+  /// The store review client of the latest review flow (the player services own it); none before one.
+  platform::StoreReview* _reviewManager = nullptr;
+  std::string MoreGamesLink = "https://velmora.example/games";
+  bool isVesperline = false, isLumenfield = false;
+  /// Scheme and host of the app store; its app and developer pages hang below.
+  std::string storeAddress = "https://apps.store.example";
+  std::string firstDeveloperAccount = "Velmora+Games", secondDeveloperAccount = "Velmora+Studio";
+
+  // ---- The come-back reminder (AdmobServices.cpp) ------------------------------------------------------
+  /// Candidate reminder texts (at least one).
+  std::vector<std::string> notificationText = {
+      "The herd is back at the ridge. Your rifle is waiting!",
+      "New trophies roam the valley. Time to hunt!",
+      "Your daily reward is ready to claim.",
+  };
+
   // ---- Operations ----------------------------------------------------------------------------------
   void ShowInterstitial();
   void RequestInterstitial(bool showInstantly);
@@ -111,6 +139,25 @@ class AdmobManager : public engine::Component {
   void WatchAdPanelFunc(const std::string& textContenet);
   void AdNotAvailableFunc() {}
   void MusicOnOff(int) {}
+
+  void ShowTheReview();
+  void Stars(int star);
+  engine::Routine CancelRate();
+  engine::Routine OkThanks();
+  engine::Routine StartInAppReview();
+  void RateUs();
+  void MoreGames();
+  /// True while a review flow is under way (requested, not yet finished).
+  bool reviewFlowRunning() const { return reviewFlows_ > 0; }
+
+  /// The analytics wrappers: one event with one, two or three string parameters, in argument order.
+  void OneParamAnalyticsFunc(const std::string& EventName, const std::string& param1, const std::string& param1Value);
+  void TwoParamAnalyticsFunc(const std::string& EventName, const std::string& param1, const std::string& param1Value,
+                             const std::string& param2, const std::string& param2Value);
+  void ThreeParamAnalyticsFunc(const std::string& EventName, const std::string& param1,
+                               const std::string& param1Value, const std::string& param2,
+                               const std::string& param2Value, const std::string& param3,
+                               const std::string& param3Value);
   /// The close button of the no-ads panel.
   void CloseNoAdsAvailable();
 
@@ -149,6 +196,8 @@ class AdmobManager : public engine::Component {
   void WireFullScreen(AdHandle ad, const std::string& name, const std::string& openedLine,
                       void (AdmobManager::*reload)());
   void ShowRewarded(AdHandle ad);
+  /// The reminder's side of a focus change: withdrawn on a regain, scheduled on a loss.
+  void RemindersOnFocus(bool focused);
   /// Runs `work` on the main thread on a later frame, if this manager is still alive then.
   void Post(std::function<void(AdmobManager&)> work);
   static void Raise(const EventHook& hook);
@@ -162,6 +211,8 @@ class AdmobManager : public engine::Component {
   void SaveEarned();
   void LoadEarned();
   void GrantKeptRewards();
+
+  int reviewFlows_ = 0;  // review flows started and not finished
 
   platform::ads::AdNetwork* network_ = nullptr;
   std::unique_ptr<platform::ads::AdNetwork> inert_;

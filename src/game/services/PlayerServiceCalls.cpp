@@ -7,6 +7,13 @@
 
 namespace game {
 
+void InstallPlayerServices(engine::Engine& engine, platform::PlayerServicesSetup setup) {
+  platform::PlayerServices::Install(engine, std::move(setup));
+  StartPlayerServices(engine);
+}
+
+void StartPlayerServices(engine::Engine& engine) { StartAnalytics(engine); }
+
 void StartAnalytics(engine::Engine& engine) {
   platform::AnalyticsClient& client = platform::PlayerServices::Of(engine).analytics();
   engine::Log& log = engine.log();

@@ -1,14 +1,23 @@
 #pragma once
 // The game's calls into the player services that the ad manager makes at its start-up and on the app's
-// focus changes: the analytics start-up check, and the reminder scheduled when the player leaves.
+// focus changes: the analytics start-up check, and the reminder scheduled when the player leaves. And the
+// executables' start-up of the services.
 #include <string>
 #include <vector>
+
+#include "platform/services/PlayerServices.h"
 
 namespace engine {
 class Engine;
 }
 
 namespace game {
+
+/// The executables' start-up: the player services with their back-ends, then StartPlayerServices.
+void InstallPlayerServices(engine::Engine& engine, platform::PlayerServicesSetup setup);
+/// The game's side of the services that runs before any scene: the analytics start-up check (the ad
+/// manager asks for it again at its start-up, which is then ignored). Doing it twice changes nothing.
+void StartPlayerServices(engine::Engine& engine);
 
 /// The analytics client's start-up check on a worker thread; when it reports the client available, the
 /// client is brought up there, otherwise one error line names the failed status. A second call is ignored.

@@ -77,7 +77,15 @@ DependencyStatus AnalyticsClient::Check() {
     file = folder / "events.db";
   }
   std::string error;
-  std::unique_ptr<AnalyticsQueue> queue = AnalyticsQueue::Open(file, error);
+  engine::Log* log = &log_;
+  std::unique_ptr<AnalyticsQueue> queue =
+      AnalyticsQueue::Open(file, error, AnalyticsQueue::kDefaultCapacity, [log](bool failed, const std::string& text) {
+        // The log is safe to write from the worker's thread.
+        if (failed)
+          log->Warning(text);
+        else
+          log->Info(text);
+      });
   if (!queue) {
     log_.Error("analytics: " + error);
     return DependencyStatus::UnavailableOther;

@@ -83,25 +83,42 @@ void AnalyticsUploader::Run() {
   std::int64_t sentThrough = 0;
   long backoff = options_.firstBackoffMs;
   bool failing = false;
+  // The batch under way: once sent it is sent again as it is, row for row and under the same id, until
+  // the endpoint takes it, in this run or (noted in the queue) the next. Events queued meanwhile wait for
+  // the next batch; a batch that grew on a retry would carry another id, and an endpoint that took the
+  // first attempt but answered too late could not tell the repeat.
+  std::vector<AnalyticsQueue::Row> rows;
+  std::int64_t batchLast = 0;
+  std::string batchId;
+  if (const auto out = queue_.InFlight()) {
+    rows = queue_.PeekRange(out->first, out->second);
+    batchLast = out->second;
+    batchId = std::to_string(out->first) + "-" + std::to_string(out->second);
+    // Its rows went with a removal whose note stayed behind: there is nothing to send again.
+    if (rows.empty() && !queue_.RemoveThrough(batchLast)) log_(true, "analytics: " + queue_.lastError());
+  }
   while (!stopping_) {
-    const std::vector<AnalyticsQueue::Row> rows = queue_.Peek(sentThrough, options_.batchSize);
     if (rows.empty()) {
-      if (Wait(options_.idleWaitMs)) break;
-      continue;
+      rows = queue_.Peek(sentThrough, options_.batchSize);
+      if (rows.empty()) {
+        if (Wait(options_.idleWaitMs)) break;
+        continue;
+      }
+      batchLast = rows.back().id;
+      batchId = std::to_string(rows.front().id) + "-" + std::to_string(batchLast);
+      if (!queue_.MarkInFlight(rows.front().id, batchLast)) log_(true, "analytics: " + queue_.lastError());
     }
     std::string body = "{\"events\":[";
     for (std::size_t i = 0; i < rows.size(); ++i) body += (i ? "," : "") + rows[i].body;
     body += "]}";
-    // The same batch keeps its id on every attempt, so an endpoint that took it but answered too late
-    // can tell a repeat.
-    const std::string batchId = std::to_string(rows.front().id) + "-" + std::to_string(rows.back().id);
     std::string error;
     const long status = Post(body, batchId, error);
     if (stopping_) break;
     if (status >= 200 && status < 300) {
-      sentThrough = rows.back().id;
+      sentThrough = batchLast;
       batchesSent_++;
       eventsSent_ += static_cast<std::int64_t>(rows.size());
+      rows.clear();
       if (!queue_.RemoveThrough(sentThrough)) log_(true, "analytics: " + queue_.lastError());
       if (failing) log_(false, "analytics upload works again");
       failing = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -32,7 +33,9 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
   return true;
 }
 
-/// A loopback endpoint that answers each POST as `answer` says and records what it was sent.
+/// A loopback endpoint that answers each POST as `answer` says and records what it was sent. Like a real
+/// collector it keeps the batch ids it has taken and drops a batch whose id it already took (answering
+/// 2xx all the same, so the sender stops repeating it).
 class Endpoint {
  public:
   /// The answer to the request with this number (from 0): an HTTP status, after an optional delay.
@@ -49,13 +52,22 @@ class Endpoint {
         std::lock_guard lock(mutex_);
         number = requests_++;
       }
+      const std::string batchId = request.get_header_value("X-Batch-Id");
+      {
+        std::lock_guard lock(mutex_);
+        batchIds_.push_back(batchId);
+      }
       const Answer a = answer(number);
       if (a.delay.count()) std::this_thread::sleep_for(a.delay);
       std::lock_guard lock(mutex_);
       if (a.status >= 200 && a.status < 300) {
-        const nlohmann::json body = nlohmann::json::parse(request.body);
-        for (const auto& event : body.at("events"))
-          taken_.push_back(event["params"][0][1].get<std::string>());
+        if (batchId.empty() || !takenIds_.insert(batchId).second) {
+          ++dropped_;
+        } else {
+          const nlohmann::json body = nlohmann::json::parse(request.body);
+          for (const auto& event : body.at("events"))
+            taken_.push_back(event["params"][0][1].get<std::string>());
+        }
       }
       response.status = a.status;
       response.set_content("{}", "application/json");
@@ -81,6 +93,16 @@ class Endpoint {
     std::lock_guard lock(mutex_);
     return taken_;
   }
+  /// The X-Batch-Id header of every request, in arrival order.
+  std::vector<std::string> batchIds() {
+    std::lock_guard lock(mutex_);
+    return batchIds_;
+  }
+  /// Requests answered 2xx whose batch had been taken before (or that carried no id), and so were dropped.
+  int dropped() {
+    std::lock_guard lock(mutex_);
+    return dropped_;
+  }
 
  private:
   httplib::Server server_;
@@ -89,6 +111,9 @@ class Endpoint {
   std::mutex mutex_;
   int requests_ = 0;
   std::vector<std::string> taken_;
+  std::vector<std::string> batchIds_;
+  std::set<std::string> takenIds_;
+  int dropped_ = 0;
 };
 
 platform::UploaderOptions FastRetries(const std::string& endpoint) {
@@ -152,6 +177,41 @@ TEST(AnalyticsQueue, DropsTheOldestPastItsCapacity) {
   EXPECT_EQ(nlohmann::json::parse(queue->Peek(0, 1)[0].body)["params"][0][1], std::to_string(512 - queue->Count()));
 }
 
+TEST(AnalyticsQueue, ItsLogIsCopiedBackByTheWorkerAndStartsOverOnceAppendsPause) {
+  test_support::TempFolder folder;
+  std::string error;
+  auto queue = platform::AnalyticsQueue::Open(folder.path() / "events.db", error);
+  ASSERT_TRUE(queue) << error;
+  // A burst: far more log than one ask for a checkpoint. The appends themselves never copy it back, so
+  // it grows at least to the first ask (the worker may catch up and start it over later in the burst).
+  int longest = 0;
+  for (int i = 0; i < 3 * platform::AnalyticsQueue::kCheckpointPages; ++i) {
+    ASSERT_TRUE(queue->Append({"E", {{"n", std::to_string(i)}}}, 0));
+    longest = std::max(longest, queue->logPages());
+  }
+  EXPECT_GE(longest, platform::AnalyticsQueue::kCheckpointPages);
+  ASSERT_TRUE(WaitFor([&] { return queue->checkpoints() >= 1; }));
+  // At the game's pace the worker catches up, and an append then starts the log over from its beginning.
+  int paced = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    queue->Append({"E", {{"n", "paced"}}}, 0);
+    ++paced;
+    std::this_thread::sleep_for(5ms);
+    return queue->logPages() < 8;
+  })) << "the log never started over: " << queue->logPages() << " pages";
+  // Nothing was lost on the way.
+  queue.reset();
+  queue = platform::AnalyticsQueue::Open(folder.path() / "events.db", error);
+  ASSERT_TRUE(queue) << error;
+  EXPECT_EQ(queue->Count(), 3 * platform::AnalyticsQueue::kCheckpointPages + paced);
+  // In memory there is no log and no worker.
+  auto memory = platform::AnalyticsQueue::Open({}, error);
+  ASSERT_TRUE(memory) << error;
+  ASSERT_TRUE(memory->Append({"E", {}}, 0));
+  EXPECT_EQ(memory->checkpoints(), 0);
+  EXPECT_EQ(memory->logPages(), 0);
+}
+
 TEST(AnalyticsUpload, EndpointDownThenUpGetsEveryEventOnce) {
   test_support::TempFolder folder;
   int port;
@@ -184,6 +244,10 @@ TEST(AnalyticsUpload, ServerErrorsKeepTheBatchAndNothingIsSentTwiceAfterASuccess
   EXPECT_EQ(endpoint.requests(), requestsAfter);
   ExpectEachOnce(endpoint.taken(), 40);
   EXPECT_GE(c.client->uploadStats().failures, 1);
+  // Each refused batch came again under its own id, and nothing the endpoint took came twice.
+  const std::vector<std::string> ids = endpoint.batchIds();
+  for (std::size_t i = 0; i + 1 < ids.size(); i += 2) EXPECT_EQ(ids[i], ids[i + 1]) << "request " << i;
+  EXPECT_EQ(endpoint.dropped(), 0);
 }
 
 TEST(AnalyticsUpload, ASlowEndpointNeverHoldsUpLoggingAndLosesNothing) {
@@ -217,6 +281,49 @@ TEST(AnalyticsUpload, ASlowEndpointNeverHoldsUpLoggingAndLosesNothing) {
   opened.notify_all();
   ASSERT_TRUE(WaitFor([&] { return c.client->PendingCount() == 0; }));
   ExpectEachOnce(endpoint.taken(), 50);
+}
+
+TEST(AnalyticsUpload, ARetryCarriesTheSameBatchAndIdSoTheEndpointDropsTheRepeat) {
+  test_support::TempFolder folder;
+  Endpoint endpoint;
+  // The first batch is taken, but the answer comes after the uploader has given up waiting for it.
+  endpoint.answer = [](int n) { return Endpoint::Answer{200, n == 0 ? 700ms : 0ms}; };
+  Client c(folder.path(), FastRetries(endpoint.url()));
+  c.LogEvents(0, 3);
+  ASSERT_TRUE(WaitFor([&] { return endpoint.requests() >= 1; }));
+  // Queued while the first attempt is out: they must not join the batch on its retry.
+  c.LogEvents(3, 12);
+  ASSERT_TRUE(WaitFor([&] { return c.client->PendingCount() == 0 && endpoint.dropped() >= 1; }));
+  const std::vector<std::string> ids = endpoint.batchIds();
+  ASSERT_GE(ids.size(), 3u);
+  EXPECT_EQ(ids[0], "1-3");
+  EXPECT_EQ(ids[1], ids[0]) << "the retry is the same batch";
+  EXPECT_NE(ids[2], ids[0]);
+  std::set<std::string> distinct(ids.begin(), ids.end());
+  EXPECT_EQ(endpoint.dropped(), static_cast<int>(ids.size() - distinct.size()));
+  EXPECT_EQ(endpoint.dropped(), 1);
+  ExpectEachOnce(endpoint.taken(), 15);
+}
+
+TEST(AnalyticsUpload, ABatchOutWhenTheGameStopsIsTheFirstSentByTheNextRunUnderTheSameId) {
+  test_support::TempFolder folder;
+  Endpoint endpoint;
+  // The first batch is taken, but its answer comes after the game has stopped.
+  endpoint.answer = [](int n) { return Endpoint::Answer{200, n == 0 ? 500ms : 0ms}; };
+  {
+    Client first(folder.path(), FastRetries(endpoint.url()));
+    first.LogEvents(0, 3);
+    ASSERT_TRUE(WaitFor([&] { return endpoint.requests() >= 1; }));
+    first.LogEvents(3, 12);  // queued behind it, on disk
+  }
+  Client next(folder.path(), FastRetries(endpoint.url()));
+  ASSERT_TRUE(WaitFor([&] { return next.client->PendingCount() == 0 && endpoint.dropped() >= 1; }));
+  const std::vector<std::string> ids = endpoint.batchIds();
+  ASSERT_GE(ids.size(), 3u);
+  EXPECT_EQ(ids[0], "1-3");
+  EXPECT_EQ(ids[1], "1-3") << "the next run starts with the batch that was out";
+  EXPECT_EQ(endpoint.dropped(), 1);
+  ExpectEachOnce(endpoint.taken(), 15);
 }
 
 TEST(AnalyticsUpload, OffByDefaultAndARefusedAddressIsOneLine) {

@@ -7,8 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/services/AdsPersonlize.h"
-#include "game/services/ReviewPrompt.h"
 #include "platform/services/PlayerServices.h"
+#include "game/services/AdsFixture.h"
 #include "scenes/GameScenes.h"
 
 namespace {
@@ -137,93 +137,117 @@ TEST_F(LaunchPrompts, RateStarsByCount) {
   }
 }
 
-class Review : public ::testing::Test {
+/// The in-game review panel of the ad manager, as the game builds it.
+class Review : public ads_test::AdsFixture {
  protected:
-  void SetUp() override {
-    engine.Construct([&] {
-      engine::GameObject& root = engine.activeScene().CreateObject("Manager");
-      review = &root.AddComponent<game::ReviewPrompt>();
-      review->reviewPanel = engine.activeScene().CreateObject("ReviewPanel", &root);
-      review->reviewPaneltext = engine.activeScene().CreateObject("Text", &*review->reviewPanel);
-      for (int i = 0; i < 5; ++i)
-        review->starImage.emplace_back(engine.activeScene().CreateObject("Star" + std::to_string(i), &*review->reviewPanel));
-    });
-    review->reviewPanel->SetActive(false);
-  }
+  void SetUp() override { Start(); }
+  game::AdmobManager& review() { return m(); }
   int Lit() {
     int n = 0;
-    for (auto& s : review->starImage) n += s->activeSelf();
+    for (auto& s : review().starImage) n += s->activeSelf();
     return n;
   }
-  engine::Engine engine;
-  game::ReviewPrompt* review = nullptr;
 };
 
 TEST_F(Review, OfferedOnEverySecondCallWhileOnlineAndNotRatedWell) {
-  review->ShowTheReview();
-  EXPECT_FALSE(review->reviewPanel->activeSelf());
-  for (auto& s : review->starImage) s->SetActive(true);
-  review->ShowTheReview();
-  EXPECT_TRUE(review->reviewPanel->activeSelf());
+  review().ShowTheReview();
+  EXPECT_FALSE(review().reviewPanel->activeSelf());
+  for (auto& s : review().starImage) s->SetActive(true);
+  review().ShowTheReview();
+  EXPECT_TRUE(review().reviewPanel->activeSelf());
   EXPECT_EQ(Lit(), 0);
-  review->reviewPanel->SetActive(false);
+  review().reviewPanel->SetActive(false);
   engine.application().internetReachability = engine::NetworkReachability::NotReachable;
-  review->ShowTheReview();
-  review->ShowTheReview();
-  EXPECT_FALSE(review->reviewPanel->activeSelf());
+  review().ShowTheReview();
+  review().ShowTheReview();
+  EXPECT_FALSE(review().reviewPanel->activeSelf());
   engine.application().internetReachability = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
   engine.store().SetInt("ReviewStars", 4);
-  for (int i = 0; i < 4; ++i) review->ShowTheReview();
-  EXPECT_FALSE(review->reviewPanel->activeSelf());
-  EXPECT_EQ(review->reviewCounter, 4);  // never reset again
+  for (int i = 0; i < 4; ++i) review().ShowTheReview();
+  EXPECT_FALSE(review().reviewPanel->activeSelf());
+  EXPECT_EQ(review().reviewCounter, 4);  // never reset again
 }
 
 TEST_F(Review, StarsLightUpAndOnlyFourOrFiveStartTheReviewFlow) {
   platform::StoreReview& store = platform::PlayerServices::Of(engine).review();
   for (int stars : {2, 5}) {
     SCOPED_TRACE(stars);
-    review->reviewPanel->SetActive(true);
-    for (auto& s : review->starImage) s->SetActive(false);
-    review->Stars(stars);
+    review().reviewPanel->SetActive(true);
+    for (auto& s : review().starImage) s->SetActive(false);
+    review().Stars(stars);
     EXPECT_EQ(Lit(), stars);
-    EXPECT_EQ(review->startcOUNT, stars);
+    EXPECT_EQ(review().startcOUNT, stars);
     EXPECT_EQ(engine.store().GetInt("ReviewStars", 0), stars == 5 ? 5 : 0);
     // A real second, even with the game slowed down under an ad.
     engine.time().timeScale = 0.01;
     engine.RunSeconds(0.95);
-    EXPECT_TRUE(review->reviewPanel->activeSelf());
+    EXPECT_TRUE(review().reviewPanel->activeSelf());
     engine.RunSeconds(0.1);
-    EXPECT_FALSE(review->reviewPanel->activeSelf());
+    EXPECT_FALSE(review().reviewPanel->activeSelf());
     engine.RunFrames(3);
     engine.time().timeScale = 1;
     EXPECT_EQ(store.requests(), stars == 5 ? 1 : 0);
     EXPECT_EQ(store.launches(), stars == 5 ? 1 : 0);
   }
-  EXPECT_FALSE(review->reviewFlowRunning());
+  EXPECT_FALSE(review().reviewFlowRunning());
   // Headless records the flow and opens nothing.
   EXPECT_TRUE(engine.application().openedUrls.empty());
 }
 
 TEST_F(Review, AFailedFlowRequestEndsQuietlyAndTheDesktopOpensTheStorePage) {
   platform::PlayerServices::Of(engine).review().nextResult = platform::ReviewErrorCode::ErrorRequestingFlow;
-  review->Stars(4);
+  review().Stars(4);
   engine.RunSeconds(1.2);
   EXPECT_EQ(platform::PlayerServices::Of(engine).review().launches(), 0);
-  EXPECT_FALSE(review->reviewFlowRunning());
+  EXPECT_FALSE(review().reviewFlowRunning());
 
   platform::PlayerServicesSetup desktop;
   desktop.desktop = true;
   platform::PlayerServices::Install(engine, desktop);
-  review->Stars(5);
+  review().Stars(5);
   engine.RunSeconds(1.2);
   ASSERT_EQ(engine.application().openedUrls.size(), 1u);
   EXPECT_EQ(engine.application().openedUrls[0], "https://apps.store.example/store/apps/details?id=" +
                                                    engine.application().identifier);
   // Above five is stored and shows nothing; zero does nothing.
-  review->reviewPanel->SetActive(false);
-  review->Stars(7);
+  review().reviewPanel->SetActive(false);
+  review().Stars(7);
   EXPECT_EQ(engine.store().GetInt("ReviewStars", 0), 7);
-  EXPECT_FALSE(review->reviewPaneltext->activeInHierarchy());
+  EXPECT_FALSE(review().reviewPaneltext->activeInHierarchy());
+}
+
+TEST_F(Review, ThePanelsStarButtonsAndTheStoreLinksAreTheManagersOperations) {
+  // Offered by name, as a scene control would; answered with the panel's own fourth star.
+  ASSERT_TRUE(engine.CallOperation(review(), "ShowTheReview"));
+  ASSERT_TRUE(engine.CallOperation(review(), "ShowTheReview"));
+  ASSERT_TRUE(engine.Find("AdmobManager/ReviewPanel"));
+  engine.Find("AdmobManager/ReviewPanel/Card/Star4")->GetComponent<engine::Button>()->Click();
+  EXPECT_EQ(Lit(), 4);
+  EXPECT_TRUE(engine.Find("AdmobManager/ReviewPanel/Card/Text"));
+  EXPECT_EQ(engine.store().GetInt("ReviewStars", 0), 4);
+  engine.RunSeconds(1.1);
+  EXPECT_FALSE(engine.Find("AdmobManager/ReviewPanel"));
+  EXPECT_EQ(platform::PlayerServices::Of(engine).review().requests(), 1);
+
+  const std::string store = "https://apps.store.example/store/apps/";
+  struct Case {
+    bool vesperline, lumenfield;
+    std::string opened;
+  };
+  for (const Case& c : {Case{true, true, store + "developer?id=Velmora+Studio"},
+                        Case{false, true, store + "developer?id=Velmora+Games"},
+                        Case{false, false, "https://velmora.example/games"}}) {
+    review().isVesperline = c.vesperline;
+    review().isLumenfield = c.lumenfield;
+    engine.application().openedUrls.clear();
+    ASSERT_TRUE(engine.CallOperation(review(), "MoreGames"));
+    ASSERT_EQ(engine.application().openedUrls.size(), 1u);
+    EXPECT_EQ(engine.application().openedUrls[0], c.opened);
+  }
+  engine.application().openedUrls.clear();
+  ASSERT_TRUE(engine.CallOperation(review(), "RateUs"));
+  ASSERT_EQ(engine.application().openedUrls.size(), 1u);
+  EXPECT_EQ(engine.application().openedUrls[0], store + "details?id=" + engine.application().identifier);
 }
 
 }  // namespace

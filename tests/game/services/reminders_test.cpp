@@ -10,23 +10,23 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
-#include "game/services/LocalReminders.h"
+#include "game/services/AdsFixture.h"
+#include "game/services/PlayerServiceCalls.h"
 #include "platform/services/PlayerServices.h"
 
 namespace {
 
-class Reminders : public ::testing::Test {
+/// The ad manager schedules and withdraws the reminder, on the services the executables install.
+class Reminders : public ads_test::AdsFixture {
  protected:
   void SetUp() override {
     game::InstallPlayerServices(engine, {});
-    engine.RunFrames(1);
-    reminders = platform::PlayerServices::Of(engine).gameObject().GetComponent<game::LocalReminders>();
-    ASSERT_TRUE(reminders);
+    Start();
+    reminders = &m();
   }
   platform::LocalNotifications& book() { return platform::PlayerServices::Of(engine).notifications(); }
 
-  engine::Engine engine;
-  game::LocalReminders* reminders = nullptr;
+  game::AdmobManager* reminders = nullptr;
 };
 
 TEST_F(Reminders, LosingAndRegainingFocusWithinTheDelayLeavesNonePending) {
