@@ -430,9 +430,15 @@ TEST_F(SqliteStoreTest, TheLogIsCopiedBackOffTheWritingThreadAndStartsOverOnceWr
   burst(0);
   const auto afterBurst = fs::file_size(wal);
   // Then the game's usual pace: the worker catches up and a write starts the log over from its beginning.
-  for (int i = 0; i < 10; ++i) {
+  // Paced until a checkpoint has finished (a loaded machine may take a while), then one write more.
+  const int copiedBefore = store->checkpointer()->completed();
+  int paced = 0;
+  for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       std::chrono::steady_clock::now() < deadline;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    store->SetInt("Paced", i);
+    const bool copied = store->checkpointer()->completed() > copiedBefore;
+    store->SetInt("Paced", paced++);
+    if (copied) break;
   }
   // So a second burst writes over the first one's pages instead of growing the file.
   burst(1);
@@ -441,7 +447,7 @@ TEST_F(SqliteStoreTest, TheLogIsCopiedBackOffTheWritingThreadAndStartsOverOnceWr
   store.reset();
   auto reopened = Open();
   EXPECT_EQ(reopened->GetString("Key39"), std::string(300, static_cast<char>('a' + (2999 + 1) % 26)));
-  EXPECT_EQ(reopened->GetInt("Paced"), 9);
+  EXPECT_EQ(reopened->GetInt("Paced"), paced - 1);
 }
 
 TEST_F(SqliteStoreTest, ANewSavesLogFileHasItsRoomUpFrontKeepsItAndAKilledGameReopensWhole) {
