@@ -41,6 +41,7 @@
 #include "scenes/HuntWorld.h"
 #include "scenes/AdButtons.h"
 #include "scenes/AdManagerObject.h"
+#include "scenes/PromoBanners.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SettingsPanels.h"
 #include "scenes/WorldLooks.h"
@@ -776,6 +777,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   BuildCrosshair(hud, panels);
   BuildCombatHud(*hud.hud, *player.inner, *player.camera, *player.weapons);
   BuildMatchSettings(canvas, *player.inner);
+  AddMatchPromoBanners(canvas);
   AddButtonClicks(canvas);
 
   gm.modes = {modes.career, modes.free, modes.tdm};

@@ -76,7 +76,7 @@ TEST_F(PromoCommands, MenuBannersLoadClickAndTheirCacheAgesOut) {
   ASSERT_TRUE(result.ok()) << result.message << "\n" << out.str();
   ASSERT_EQ(engine.application().openedUrls.size(), 1u);
   EXPECT_EQ(engine.application().openedUrls[0], app + "nightcamp");
-  EXPECT_NE(out.str().find("main banners: 2 (ready)"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("main banners: 5 (ready)"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("  1 \"" + app + "nightcamp\" 300x100"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("nightcamp_1.png"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("promo cache: 0 files"), std::string::npos) << "30 days on, every image is old\n" << out.str();
