@@ -22,15 +22,15 @@ namespace {
 
 using namespace game::promo;
 
-/// 1,000 slots: 9 screens as served (9 down to 1), apps com.lumenfield.appN.
-std::string BigFeed() {
+/// 1,000 slots: 9 screens as served (9 down to 1), apps com.lumenfield.appN; images under `images`.
+std::string BigFeed(const std::string& images = "http://img.test") {
   std::string text = "{\"slots\":[";
   for (int i = 0; i < 1000; ++i) {
     const int screen = 9 - i * 9 / 1000;
     if (i) text += ",";
     text += "{\"slotid\":\"slot" + std::to_string(screen) + static_cast<char>('a' + i % 26) +
             "\",\"adurl\":\"https://store.test/details?id=com.lumenfield.app" + std::to_string(i) +
-            "\",\"imgurl\":\"http://img.test/banners/app" + std::to_string(i) + ".png?" + std::to_string(i) + "\"}";
+            "\",\"imgurl\":\"" + images + "/banners/app" + std::to_string(i) + ".png?" + std::to_string(i) + "\"}";
   }
   return text + "]}";
 }
@@ -126,11 +126,14 @@ void FramesWhileImagesLoad(benchmark::State& state) {
     feed += std::string(i ? "," : "") + "{\"slotid\":\"b1" + static_cast<char>('a' + i) + "\",\"adurl\":\"https://s/?id=app" +
             std::to_string(100 + i) + "&v=1\",\"imgurl\":\"" + server.Url(path) + "\"}";
   }
-  // Arg 0: 20 back-screen banners with their images; arg 1: the 1,000-slot feed, its images missing.
+  // Arg 0: 20 back-screen banners with their images; arg 1: the 1,000-slot feed end to end, its 12 images
+  // (9 screens, 3 back-screen banners) missing on the server (404), so each is looked for on disk, fetched
+  // and given up on.
   const bool big = state.range(0) == 1;
-  server.Answer("/ad/1.json", test_support::Canned(200, big ? BigFeed() : feed + "]}"));
+  server.Answer("/ad/1.json", test_support::Canned(200, big ? BigFeed(server.Url("/missing")) : feed + "]}"));
   const auto folder = std::filesystem::temp_directory_path() / "promo_bench";
-  double worstLoading = 0, worstIdle = 0;
+  double worstLoading = 0, worstIdle = 0, mainThreadMs = 0;
+  int runs = 0;
   for (auto _ : state) {
     std::filesystem::remove_all(folder);
     engine::Engine engine;
@@ -143,11 +146,19 @@ void FramesWhileImagesLoad(benchmark::State& state) {
       manager->Backscreen_AdLimit = big ? 3 : 20;
       manager->isAd1 = manager->isAd2 = true;
     });
+    // An idle frame of this engine first, the floor that the loading frames are measured above.
+    std::vector<double> idle;
+    for (int i = 0; i < 60; ++i) idle.push_back(FrameMs(engine));
+    std::nth_element(idle.begin(), idle.begin() + 30, idle.end());
+    const double floor = idle[30];
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!(manager->Backscreen_IASReady() && manager->Main_IASReady()) && std::chrono::steady_clock::now() < until) {
-      worstLoading = std::max(worstLoading, FrameMs(engine));
+      const double ms = FrameMs(engine);
+      worstLoading = std::max(worstLoading, ms);
+      mainThreadMs += std::max(0.0, ms - floor);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+    ++runs;
     if (!big && manager->Backscreen_BannerTextures.size() != 20) state.SkipWithError("the images did not all load");
     if (big && manager->Main_BannerURLs.size() != 9) state.SkipWithError("the big feed did not load");
     for (int i = 0; i < 120; ++i) worstIdle = std::max(worstIdle, FrameMs(engine));
@@ -156,8 +167,10 @@ void FramesWhileImagesLoad(benchmark::State& state) {
   std::filesystem::remove_all(folder);
   state.counters["worst_loading_frame_ms"] = worstLoading;
   state.counters["worst_idle_frame_ms"] = worstIdle;
+  // The main thread's share of one whole load: every loading frame's time above an idle frame, summed.
+  state.counters["main_thread_ms_per_load"] = runs ? mainThreadMs / runs : 0;
 }
-BENCHMARK(FramesWhileImagesLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(FramesWhileImagesLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
 

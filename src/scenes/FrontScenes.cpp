@@ -416,7 +416,6 @@ void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& c
   BuildCarScreen(canvas, menu, *content);
   BuildShopScreen(canvas, menu);
   BuildShowroom(scene, menu, *content, backdrop, ground);
-  AddPromoBanners(canvas);
 
   // The balance, over every screen.
   GameObject& coinsBox = MakeImage(canvas, "CoinsBox", {kTopRight, {-140, -45}, {240, 56}}, kStand);
@@ -425,6 +424,7 @@ void BuildMainMenu(engine::Scene& scene, const std::shared_ptr<const Content>& c
   menu.coinsText = MakeLabel(coinsBox, "CoinsText", {kCenter, {50, 0}, {130, 50}}, "0", 30);
 
   BuildRewardPanels(canvas, menu);
+  AddPromoBanners(canvas);
 
   GameObject& watchAd = MakePanel(canvas, "WatchAdPanel", "Not Enough Coins", {620, 340});
   menu.watchAdPanel = *watchAd.parent();

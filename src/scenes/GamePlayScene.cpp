@@ -41,6 +41,7 @@
 #include "scenes/HuntWorld.h"
 #include "scenes/AdButtons.h"
 #include "scenes/AdManagerObject.h"
+#include "scenes/PromoBanners.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SettingsPanels.h"
 #include "scenes/WorldLooks.h"
@@ -760,6 +761,7 @@ void BuildGamePlay(engine::Scene& scene, const std::shared_ptr<const Content>& c
   const ResultPanels panels = BuildResultPanels(canvas, gm);
   BuildCrosshair(hud, panels);
   BuildCombatHud(*hud.hud, *player.inner, *player.camera, *player.weapons);
+  AddMatchPromoBanners(canvas);
   BuildMatchSettings(canvas, *player.inner, gm);  // last of the canvas: its sounds manager clicks every button
 
   gm.modes = {modes.career, modes.free, modes.tdm};

@@ -42,6 +42,9 @@ class PromoCommands : public ::testing::Test {
     game::promo::PromoHttp().reset();
     game::promo::PromoFeedOverride().clear();
     game::promo::JarLoader::ScriptedPackages().clear();
+    game::promo::JarLoader::Toasts() = nullptr;
+    game::promo::JarLoader::DensityEngine() = nullptr;
+    game::promo::JarLoader::LoggingEnabled = false;
   }
   headless::RunResult Run(const std::string& script) {
     headless::Automation automation(engine, out);
@@ -73,7 +76,7 @@ TEST_F(PromoCommands, MenuBannersLoadClickAndTheirCacheAgesOut) {
   ASSERT_TRUE(result.ok()) << result.message << "\n" << out.str();
   ASSERT_EQ(engine.application().openedUrls.size(), 1u);
   EXPECT_EQ(engine.application().openedUrls[0], app + "nightcamp");
-  EXPECT_NE(out.str().find("main banners: 2 (ready)"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("main banners: 5 (ready)"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("  1 \"" + app + "nightcamp\" 300x100"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("nightcamp_1.png"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("promo cache: 0 files"), std::string::npos) << "30 days on, every image is old\n" << out.str();
@@ -87,6 +90,31 @@ TEST_F(PromoCommands, WithNoFeedTheBannersStayHiddenAndWaitingSaysSo) {
   EXPECT_FALSE(result.ok());
   EXPECT_NE(result.message.find("the main banners not ready after 1 s"), std::string::npos) << result.message;
   EXPECT_FALSE(Run("promo feed file:///etc/passwd\n").ok());
+}
+
+TEST_F(PromoCommands, ToastsGoThroughTheBridgeOnlyOnceItIsThere) {
+  engine.log().SetRecording(true);
+  const auto result = Run("ads off\n"
+                          "promo bridge log-on\n"
+                          "promo toast show \"Nobody listens yet\"\n"
+                          "promo toast expect none\n"
+                          "log expect \"The Java class wasn't ready when displaying a toast!\"\n"
+                          "promo toast cancel\n"
+                          "log expect \"The Java class wasn't ready when cancelling a toast!\"\n"
+                          "promo bridge ready\n"
+                          "promo toast show \"Three new trails\"\n"
+                          "log expect \"Toast has been popped!\"\n"
+                          "promo toast print\n"
+                          "seconds 4.9\n"
+                          "promo toast expect \"Three new trails\"\n"
+                          "seconds 0.2\n"
+                          "promo toast expect none\n"
+                          "promo toast show Again\n"
+                          "promo toast cancel\n"
+                          "log expect \"Toast has been cancelled!\"\n"
+                          "promo toast expect none\n");
+  ASSERT_TRUE(result.ok()) << result.message << "\n" << out.str();
+  EXPECT_NE(out.str().find("toast: \"Three new trails\" (5 s left)"), std::string::npos) << out.str();
 }
 
 }  // namespace

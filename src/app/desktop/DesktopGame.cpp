@@ -201,6 +201,7 @@ void DesktopGame::Render() {
   const View view = world_->Render(*engine_, width_, height_, quality, frameStats_, eye);
   ui_->RenderWorldText(*engine_, view, width_, height_, frameStats_);
   ui_->RenderUi(*engine_, width_, height_, frameStats_);
+  if (const auto toast = CurrentToast(*engine_)) ui_->RenderToast(*toast, width_, height_, frameStats_);
   if (overlay_)
     ui_->RenderOverlay(OverlayLines(*engine_, meter_, width_, height_, glRenderer_), width_, height_, frameStats_);
 }

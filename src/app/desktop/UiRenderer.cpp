@@ -506,4 +506,24 @@ void UiRenderer::RenderOverlay(const std::vector<std::string>& lines, int width,
   Flush(width, height, stats);
 }
 
+void UiRenderer::RenderToast(const std::string& text, int width, int height, RenderStats& stats) {
+  if (!ready_ || text.empty() || width <= 0 || height <= 0) return;
+  Begin();
+  TextStyle style;
+  style.size = std::max(16.0f, static_cast<float>(height) / 30.0f);
+  style.alignment = engine::TextAlignment::UpperLeft;
+  font_.Layout(text, style, layout_);
+  const float paddingX = style.size, paddingY = style.size * 0.5f;
+  const float panelWidth = layout_.width + 2 * paddingX, panelHeight = layout_.height + 2 * paddingY;
+  const float left = (static_cast<float>(width) - panelWidth) / 2;
+  // Below the middle, where a phone shows its toasts, and above the menu's and HUD's bottom rows.
+  const float top = static_cast<float>(height) * 0.36f;
+  PushSolid(Corners{{{left, top - panelHeight}, {left, top}, {left + panelWidth, top}, {left + panelWidth, top - panelHeight}}},
+            {0.05f, 0.05f, 0.06f, 0.82f});
+  style.boxX = left + paddingX;
+  style.boxY = top - paddingY;
+  PushText(text, style, {0, 0}, {1, 0}, {0, 1}, {0.97f, 0.97f, 0.95f, 1});
+  Flush(width, height, stats);
+}
+
 }  // namespace desktop

@@ -45,6 +45,8 @@ class UiRenderer {
   void RenderUi(engine::Engine& engine, int width, int height, RenderStats& stats);
   /// Lines of text on a dark translucent panel at the top-left corner.
   void RenderOverlay(const std::vector<std::string>& lines, int width, int height, RenderStats& stats);
+  /// A toast: one line on a dark strip, centred a little below the middle of the window.
+  void RenderToast(const std::string& text, int width, int height, RenderStats& stats);
 
   /// The CPU side of the font (layout and measuring).
   const FontAtlas& font() const { return font_; }

@@ -1,6 +1,7 @@
 #include "app/headless/PromoCommands.h"
 
 #include <chrono>
+#include <cmath>
 #include <ostream>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "game/promo/ImageCache.h"
 #include "game/promo/JarLoader.h"
 #include "game/promo/PromoNet.h"
+#include "platform/apps/Toast.h"
 #include "platform/http/Http.h"
 #include "platform/json/Json.h"
 
@@ -128,7 +130,58 @@ void Click(Automation& a, const Command& c) {
   found->FncBtnPress();
 }
 
+/// The runner's toasts: kept for scripts to read, drawn nowhere. The desktop brings its own, drawn ones.
+platform::ToastBoard& RunnerToasts() {
+  static platform::ToastBoard board;
+  return board;
+}
+
+void Bridge(Automation& a, const Command& c) {
+  const std::string& what = c.Text(0);
+  game::promo::JarLoader::DensityEngine() = &a.engine();
+  // The toasts the program came with (the desktop's), so that "missing" and then "ready" gives them back.
+  static platform::ToastBoard* programs = nullptr;
+  if (!programs && game::promo::JarLoader::Toasts()) programs = game::promo::JarLoader::Toasts();
+  if (what == "ready") {
+    game::promo::JarLoader::Toasts() = programs ? programs : &RunnerToasts();
+  } else if (what == "missing") {
+    game::promo::JarLoader::Toasts() = nullptr;
+  } else {
+    game::promo::JarLoader::LoggingEnabled = what == "log-on";
+  }
+}
+
+void ToastShow(Automation& a, const Command& c) {
+  game::promo::JarLoader::DensityEngine() = &a.engine();
+  game::promo::JarLoader::DisplayToastMessage(c.Text(0));
+}
+
+void ToastCancel(Automation& a, const Command&) {
+  game::promo::JarLoader::DensityEngine() = &a.engine();
+  game::promo::JarLoader::CancelToastMessage();
+}
+
+/// `toast: "TEXT" (N s left)` or `toast: none`.
+std::string ToastNow(Automation& a) {
+  const platform::ToastBoard* board = game::promo::JarLoader::Toasts();
+  const double now = a.engine().time().unscaledTime;
+  const auto text = board ? board->Current(now) : std::nullopt;
+  if (!text) return "none";
+  return platform::QuoteJson(*text) + " (" + platform::JsonNumber(std::ceil(board->SecondsLeft(now) * 10) / 10) +
+         " s left)";
+}
+
+void ToastPrint(Automation& a, const Command&) { a.out() << "toast: " << ToastNow(a) << '\n'; }
+
+void ToastExpect(Automation& a, const Command& c) {
+  const platform::ToastBoard* board = game::promo::JarLoader::Toasts();
+  const auto text = board ? board->Current(a.engine().time().unscaledTime) : std::nullopt;
+  const std::string actual = text ? *text : "none";
+  if (actual != c.Text(0)) throw ExpectationFailed{c.Text(0), actual};
+}
+
 const std::vector<std::string> kSets = {"main", "backscreen"};
+const std::vector<std::string> kBridge = {"ready", "missing", "log-on", "log-off"};
 
 }  // namespace
 
@@ -160,6 +213,17 @@ const std::vector<CommandEntry>& PromoCommands() {
        "tap the banner view of SET with INDEX",
        true,
        Click},
+      {"promo bridge",
+       {ChoiceArg("STATE", kBridge)},
+       "the device bridge: its toasts ready or missing; its diagnostic lines logged (log-on) or not",
+       false,
+       Bridge},
+      {"promo toast show", {TextArg("TEXT")}, "show TEXT as a toast for 5 seconds through the bridge", false,
+       ToastShow},
+      {"promo toast cancel", {}, "take the toast on show down through the bridge", false, ToastCancel},
+      {"promo toast print", {}, "print the toast on show and its seconds left, or none", false, ToastPrint},
+      {"promo toast expect", {TextArg("TEXT")}, "expect the toast on show to read TEXT (none: no toast)", false,
+       ToastExpect},
   };
   return table;
 }

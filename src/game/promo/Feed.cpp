@@ -37,32 +37,35 @@ bool ReadFeed(std::string_view text, std::vector<FeedEntry>& out, std::string& e
     return false;
   }
   const auto& items = slots->AsArray();
+  out.reserve(items.size());
+  // The entry's place goes into a line only when it is skipped: most feeds skip nothing.
+  const auto skip = [&](std::size_t i, const char* why) {
+    skipped.push_back("slots[" + std::to_string(i) + "]: " + why);
+  };
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const std::string where = "slots[" + std::to_string(i) + "]: ";
     const std::string* slotid = TextMember(items[i], "slotid");
     const std::string* adurl = TextMember(items[i], "adurl");
     const std::string* imgurl = TextMember(items[i], "imgurl");
     if (!slotid || !adurl || !imgurl) {
-      skipped.push_back(where + "\"slotid\", \"adurl\" and \"imgurl\" must all be texts");
+      skip(i, "\"slotid\", \"adurl\" and \"imgurl\" must all be texts");
       continue;
     }
     if (slotid->size() < 2) {
-      skipped.push_back(where + "\"slotid\" is shorter than two characters");
+      skip(i, "\"slotid\" is shorter than two characters");
       continue;
     }
     const char digit = (*slotid)[slotid->size() - 2];
     if (digit < '1' || digit > '9') {
-      skipped.push_back(where + "\"slotid\" has no screen digit 1-9 before its label");
+      skip(i, "\"slotid\" has no screen digit 1-9 before its label");
       continue;
     }
-    FeedEntry entry;
+    FeedEntry& entry = out.emplace_back();
     entry.slotid = *slotid;
     entry.adurl = *adurl;
     entry.imgurl = *imgurl;
     entry.screen = digit - '0';
     entry.label = slotid->back();
     entry.index = static_cast<int>(i);
-    out.push_back(std::move(entry));
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
@@ -54,13 +55,6 @@ const engine::FieldTable& IAS_Manager::StaticFields() {
 }
 
 namespace {
-
-/// A result handed back from the worker; the routine waits until `done`.
-template <class T>
-struct Pending {
-  bool done = false;
-  T value{};
-};
 
 std::shared_ptr<engine::Texture> MakeTexture(const std::string& name, platform::DecodedImage& image) {
   auto texture = std::make_shared<engine::Texture>();
@@ -130,7 +124,8 @@ std::shared_ptr<IAS_Manager::FeedDownload> IAS_Manager::StartFeedDownload(const 
           response.error = parsed->error;
         else if (response.ok() && mainOrder)
           parsed->entries = OrderForMain(std::move(parsed->entries), parsed->problems);
-        response.body.clear();
+        // Released here, not just emptied: freeing a large buffer on the main thread costs the frame.
+        std::string().swap(response.body);
       },
       [download, parsed](platform::HttpResponse response) {
         download->entries = std::move(parsed->entries);
@@ -196,6 +191,8 @@ engine::Routine IAS_Manager::FetchMainBanners() {
   for (const auto& [screen, position] : selection->writes) engine().store().SetInt(keys::AdSlot(screen), position);
   Main_BannerURLs = std::move(selection->main.urls);
   Main_BannerImageURLs = std::move(selection->main.imageUrls);
+  // The images start next frame: the choice's landing and the first image's start each cost a frame alone.
+  co_await engine::NextFrame();
   co_await ImagePhase(false);
   co_await engine::WaitForEndOfFrame();
   mainReady_ = true;
@@ -235,6 +232,7 @@ engine::Routine IAS_Manager::FetchBackscreenBanners() {
   }
   Backscreen_BannerURLs = std::move(selection->back.urls);
   Backscreen_BannerImageURLs = std::move(selection->back.imageUrls);
+  co_await engine::NextFrame();
   co_await ImagePhase(true);
   co_await engine::WaitForEndOfFrame();
   backReady_ = true;
@@ -244,6 +242,88 @@ engine::Routine IAS_Manager::FetchBackscreenBanners() {
   OnIASComplete();
 }
 
+namespace {
+
+/// The images of a set that are not held in memory, each looked for on disk and, when it is not there (or
+/// broken), downloaded: one after another on the download thread, handed back to the frame once for the
+/// whole set rather than twice per image.
+struct ImageBatch {
+  struct Item {
+    std::size_t position = 0;
+    ImageKey key;
+    std::string url;
+    fs::path local;  // empty: the name cannot be made safe, so the image is not kept on disk
+    std::string fileName;
+    bool fromDisk = false;
+    bool corrupt = false;  // a file was there but did not load; it has been deleted
+    std::string error;     // the download's, when it failed
+    platform::DecodedImage image;
+  };
+  std::vector<Item> items;
+  Ticks now = 0;
+  platform::HttpClient* client = nullptr;  // the jobs run on its own thread, so it outlives them
+  bool done = false;
+};
+
+/// Decodes a downloaded image on the download thread and, when it is one, writes it to the cache.
+void DecodeAndKeep(platform::HttpResponse& response, ImageBatch::Item& item, Ticks now) {
+  if (!response.ok()) return;
+  item.image = platform::DecodeImage(response.body);
+  if (!item.image.ok()) {
+    response.error = item.image.error;
+    return;
+  }
+  if (!item.local.empty()) {
+    std::string error;
+    if (WriteCacheFile(item.local.parent_path(), item.fileName, response.body, error))
+      TouchCacheFile(item.local, now, error);
+  }
+}
+
+/// On the download thread: items from `k` on; a download continues with the next item when it is in.
+void TakeImages(const std::shared_ptr<ImageBatch>& batch, std::size_t k) {
+  for (; k < batch->items.size(); ++k) {
+    ImageBatch::Item& item = batch->items[k];
+    if (!item.local.empty()) {
+      if (const auto bytes = ReadCacheFile(item.local, kMaxImageBytes)) {
+        item.image = platform::DecodeImage(*bytes);
+        if (item.image.ok()) {
+          std::string error;
+          TouchCacheFile(item.local, batch->now, error);
+          item.fromDisk = true;
+          continue;
+        }
+      }
+      std::error_code code;
+      if (fs::exists(fs::symlink_status(item.local, code))) {
+        item.corrupt = true;
+        fs::remove(item.local, code);
+      }
+    }
+    batch->client->Fetch(
+        {item.url, kMaxImageBytes},
+        [batch, k](platform::HttpResponse& response) {
+          ImageBatch::Item& fetched = batch->items[k];
+          DecodeAndKeep(response, fetched, batch->now);
+          fetched.error = response.error;
+          // The body's memory goes here: freed on the main thread, a large one is an unmap the frame pays.
+          response = {};
+          TakeImages(batch, k + 1);
+        },
+        [](platform::HttpResponse) {});
+    return;
+  }
+  batch->client->RunOffMain([] {}, [batch] { batch->done = true; });
+}
+
+}  // namespace
+
+const std::shared_ptr<engine::Texture>& IAS_Manager::BlankBanner() {
+  // Every position waiting for its image shows the same blank: nothing ever draws into it.
+  if (!placeholder_) placeholder_ = Placeholder();
+  return placeholder_;
+}
+
 engine::Routine IAS_Manager::ImagePhase(bool backscreen) {
   const std::string set = backscreen ? "(Backscreen)" : "(Main)";
   const auto& imageUrls = backscreen ? Backscreen_BannerImageURLs : Main_BannerImageURLs;
@@ -251,100 +331,80 @@ engine::Routine IAS_Manager::ImagePhase(bool backscreen) {
       backscreen ? std::min(imageUrls.size(), static_cast<std::size_t>(std::max(Backscreen_AdLimit, 0)))
                  : imageUrls.size();
   const fs::path folder = engine().application().persistentDataPath();
+  std::vector<std::shared_ptr<engine::Texture>> textures(positions);
+  // Positions that share an image with an earlier one of this set take its result.
+  std::vector<std::optional<std::size_t>> sameAs(positions);
+  auto batch = std::make_shared<ImageBatch>();
   for (std::size_t i = 0; i < positions; ++i) {
     if (!backscreen) {
-      Main_BannerTextures.push_back(Placeholder());
+      Main_BannerTextures.push_back(BlankBanner());
       if (!includedScreenIDs.empty() &&
           std::find(includedScreenIDs.begin(), includedScreenIDs.end(), static_cast<int>(i) + 1) ==
               includedScreenIDs.end())
         continue;
     }
-    const std::string url = imageUrls[i];
-    std::shared_ptr<engine::Texture> texture;
-    if (!url.empty()) {
-      const ImageKey key = SplitImageUrl(url);
-      if (!NeedToDownload(key.key, key.stamp)) {
-        texture = CachedTextures[key.key];
-      } else {
-        const auto name = CacheFileName(key.key, key.stamp);
-        const fs::path local = (name && !folder.empty()) ? folder / *name : fs::path();
-        const Ticks now = SecondsToTicks(engine().clock().NowSeconds());
-        auto image = std::make_shared<platform::DecodedImage>();
-        auto http = PromoHttp();
-        // From disk first: read, decode and refresh its last use off the main thread.
-        if (!local.empty() && http) {
-          auto state = std::make_shared<Pending<int>>();  // 0 missing, 1 loaded, 2 corrupt (deleted)
-          http->RunOffMain(
-              [local, now, image, state] {
-                const auto bytes = ReadCacheFile(local, kMaxImageBytes);
-                std::error_code code;
-                if (!bytes) {
-                  state->value = fs::exists(fs::symlink_status(local, code)) ? 2 : 0;
-                  if (state->value == 2) fs::remove(local, code);
-                  return;
-                }
-                *image = platform::DecodeImage(*bytes);
-                if (!image->ok()) {
-                  state->value = 2;
-                  fs::remove(local, code);
-                  return;
-                }
-                std::string error;
-                TouchCacheFile(local, now, error);
-                state->value = 1;
-              },
-              [state] { state->done = true; });
-          {
-      engine::WaitUntil until([state] { return state->done; });
+    const std::string& url = imageUrls[i];
+    if (url.empty()) continue;
+    const ImageKey key = SplitImageUrl(url);
+    if (!NeedToDownload(key.key, key.stamp)) {
+      textures[i] = CachedTextures[key.key];
+      continue;
+    }
+    for (std::size_t k = 0; k < batch->items.size() && !sameAs[i]; ++k)
+      if (batch->items[k].key.key == key.key && batch->items[k].key.stamp == key.stamp) sameAs[i] = k;
+    if (sameAs[i]) continue;
+    ImageBatch::Item item;
+    item.position = i;
+    item.key = key;
+    item.url = url;
+    if (const auto name = CacheFileName(key.key, key.stamp)) {
+      item.fileName = *name;
+      if (!folder.empty()) item.local = folder / *name;
+    }
+    batch->items.push_back(std::move(item));
+  }
+  auto http = PromoHttp();
+  if (http && !batch->items.empty()) {
+    batch->now = SecondsToTicks(engine().clock().NowSeconds());
+    batch->client = http.get();
+    http->RunOffMain([batch] { TakeImages(batch, 0); }, [] {});
+    {
+      engine::WaitUntil until([batch] { return batch->done; });
       co_await until;
-    }
-          if (state->value == 2) {
-            engine().log().Warning("IAS Image " + set + " is corrupt and will be deleted!");
-            if (!backscreen) Main_BannerTextures.push_back(Placeholder());
-          }
-          if (state->value == 1) texture = MakeTexture(*name, *image);
-        }
-        if (!texture && http) {
-          auto pending = std::make_shared<Pending<platform::HttpResponse>>();
-          const std::string fileName = name ? *name : std::string();
-          http->Fetch(
-              {url, kMaxImageBytes},
-              [image, local, fileName, now](platform::HttpResponse& response) {
-                if (!response.ok()) return;
-                *image = platform::DecodeImage(response.body);
-                if (!image->ok()) {
-                  response.error = image->error;
-                  return;
-                }
-                if (local.empty()) return;
-                std::string error;
-                if (WriteCacheFile(local.parent_path(), fileName, response.body, error))
-                  TouchCacheFile(local, now, error);
-                response.body.clear();
-              },
-              [pending](platform::HttpResponse response) {
-                pending->value = std::move(response);
-                pending->done = true;
-              });
-          {
-      engine::WaitUntil until([pending] { return pending->done; });
-      co_await until;
-    }
-          if (pending->value.ok())
-            texture = MakeTexture(name ? *name : key.key, *image);
-          else
-            engine().log().Warning("IAS Image " + set + " Error: " + pending->value.error + " (" + url + ")");
-        }
-        // A failed image enters neither cache, so the next fetch tries again.
-        if (texture) SetCachedTexture(key.key, key.stamp, texture);
-      }
-    }
-    if (backscreen) {
-      Backscreen_BannerTextures.push_back(texture);
-    } else if (texture) {
-      Main_BannerTextures[i] = texture;
     }
   }
+  int failed = 0;
+  std::string firstFailure;
+  std::vector<std::shared_ptr<engine::Texture>> made(batch->items.size());
+  for (std::size_t k = 0; k < batch->items.size(); ++k) {
+    ImageBatch::Item& item = batch->items[k];
+    if (item.corrupt) {
+      engine().log().Warning("IAS Image " + set + " is corrupt and will be deleted!");
+      // The position is taken again, from the network: one placeholder more, as a repeat adds one.
+      if (!backscreen) Main_BannerTextures.push_back(BlankBanner());
+    }
+    if (!http) continue;
+    if (item.fromDisk || item.error.empty()) {
+      made[k] = MakeTexture(item.fileName.empty() ? item.key.key : item.fileName, item.image);
+      // A failed image enters neither cache, so the next fetch tries again.
+      if (made[k]) SetCachedTexture(item.key.key, item.key.stamp, made[k]);
+    } else {
+      // One line each for whoever reads the log closely; one warning for the set at the end.
+      engine().log().Info("IAS Image " + set + " Error: " + item.error + " (" + item.url + ")");
+      if (failed++ == 0) firstFailure = item.error + " for " + item.url;
+    }
+    textures[item.position] = made[k];
+  }
+  for (std::size_t i = 0; i < positions; ++i) {
+    if (sameAs[i]) textures[i] = made[*sameAs[i]];
+    if (backscreen)
+      Backscreen_BannerTextures.push_back(textures[i]);
+    else if (textures[i])
+      Main_BannerTextures[i] = textures[i];
+  }
+  if (failed)
+    engine().log().Warning("IAS Image " + set + " Error: " + std::to_string(failed) + " of " +
+                           std::to_string(positions) + " banner images did not load (first: " + firstFailure + ")");
 }
 
 void IAS_Manager::OnIASComplete() {

@@ -80,6 +80,8 @@ class IAS_Manager : public engine::Component {
   engine::Routine FetchMainBanners();
   engine::Routine FetchBackscreenBanners();
   engine::Routine ImagePhase(bool backscreen);
+  /// The blank 100 x 100 image of a position whose own image is not (yet) there.
+  const std::shared_ptr<engine::Texture>& BlankBanner();
   /// A feed download under way: `done` once its answer is on the main thread.
   struct FeedDownload {
     bool done = false;
@@ -112,6 +114,7 @@ class IAS_Manager : public engine::Component {
   std::vector<std::string> installedApps_;
   // The feeds as read, kept for fetches after a reset (the main one in its screen order).
   std::shared_ptr<std::vector<FeedEntry>> mainRootNode_, backscreenRootNode_;
+  std::shared_ptr<engine::Texture> placeholder_;
   // Cleared when the manager goes, so work finishing later leaves it alone.
   std::shared_ptr<bool> aliveToken_ = std::make_shared<bool>(true);
 };

@@ -2,10 +2,48 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/services/Device.h"
+#include "platform/apps/Toast.h"
 
 namespace game::promo {
+
+bool JarLoader::LoggingEnabled = false;
+
+platform::ToastBoard*& JarLoader::Toasts() {
+  static platform::ToastBoard* toasts = nullptr;
+  return toasts;
+}
+
+void JarLoader::DebugLog(const std::string& message) {
+  if (!LoggingEnabled) return;
+  if (engine::Engine* engine = DensityEngine()) engine->log().Info(message);
+}
+
+void JarLoader::DisplayToastMessage(const std::string& inString) {
+  platform::ToastBoard* toasts = Toasts();
+  if (!toasts) {
+    DebugLog("The Java class wasn't ready when displaying a toast!");
+    return;
+  }
+  // The device's toast is asked for 5 seconds, the length the store's plugin is given.
+  constexpr int kToastSeconds = 5;
+  engine::Engine* engine = DensityEngine();
+  toasts->Show(inString, kToastSeconds, engine ? engine->time().unscaledTime : 0);
+  DebugLog("Toast has been popped!");
+}
+
+void JarLoader::CancelToastMessage() {
+  platform::ToastBoard* toasts = Toasts();
+  if (!toasts) {
+    DebugLog("The Java class wasn't ready when cancelling a toast!");
+    return;
+  }
+  engine::Engine* engine = DensityEngine();
+  toasts->Cancel(engine ? engine->time().unscaledTime : 0);
+  DebugLog("Toast has been cancelled!");
+}
 
 std::function<std::vector<std::string>()>& JarLoader::PackageSource() {
   static std::function<std::vector<std::string>()> source;

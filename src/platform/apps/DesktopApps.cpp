@@ -22,8 +22,8 @@ bool IsReverseDnsId(const std::string& id) {
   return dot;
 }
 
-std::vector<std::string> ListDesktopAppIds() {
-  constexpr std::size_t kMaxIds = 4096;
+DesktopAppScan ScanDesktopApps(const DesktopAppLimits& limits) {
+  DesktopAppScan scan;
   std::vector<fs::path> roots;
   const char* home = std::getenv("XDG_DATA_HOME");
   if (home && *home == '/')
@@ -38,19 +38,33 @@ std::vector<std::string> ListDesktopAppIds() {
     if (!dir.empty() && dir.front() == '/') roots.emplace_back(dir);
     start = colon + 1;
   }
+  if (roots.size() > limits.maxFolders) {
+    roots.resize(limits.maxFolders);
+    scan.capped = true;
+  }
   std::set<std::string> ids;
   for (const auto& root : roots) {
     std::error_code code;
     const fs::path folder = root / "applications";
     if (!fs::is_directory(folder, code)) continue;
-    for (fs::directory_iterator it(folder, code), end; !code && it != end && ids.size() < kMaxIds; it.increment(code)) {
+    std::size_t seen = 0;
+    for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+      if (ids.size() >= limits.maxIds || seen >= limits.maxEntriesPerFolder) {
+        scan.capped = true;
+        break;
+      }
+      ++seen;
       const fs::path& path = it->path();
       if (path.extension() != ".desktop") continue;
       const std::string id = path.stem().string();
       if (IsReverseDnsId(id)) ids.insert(id);
     }
+    scan.entriesSeen += seen;
   }
-  return {ids.begin(), ids.end()};
+  scan.ids.assign(ids.begin(), ids.end());
+  return scan;
 }
+
+std::vector<std::string> ListDesktopAppIds() { return ScanDesktopApps().ids; }
 
 }  // namespace platform
