@@ -73,14 +73,15 @@ void BuildDailyReward(GameObject& canvas, game::MainMenuScript& menu) {
   MakeLabel(screen, "Subtitle", {{0.5f, 1}, {0, -135}, {900, 40}}, "Come back every day for bigger rewards", 26);
   for (int i = 0; i < game::RewardSystem::kDays; ++i) {
     const bool last = i == game::RewardSystem::kDays - 1;
-    const float x = -495.0f + 165.0f * static_cast<float>(i);
-    GameObject& tile = MakeImage(screen, "Day" + std::to_string(i + 1), {kCenter, {x, 40}, {150, 200}},
+    // The row is 982 units wide so that it fits a 4:3 window too (about 1100 units across).
+    const float x = -426.0f + 142.0f * static_cast<float>(i);
+    GameObject& tile = MakeImage(screen, "Day" + std::to_string(i + 1), {kCenter, {x, 40}, {130, 200}},
                                  last ? kBigTile : kTile);
     tile.GetComponent<engine::Image>()->sprite = "panel";
     // Children in this order: the label on child 2 is the one the calendar rewrites.
-    MakeLabel(tile, "DayText", {kCenter, {0, 70}, {140, 40}}, "Day " + std::to_string(i + 1), 28);
+    MakeLabel(tile, "DayText", {kCenter, {0, 70}, {124, 40}}, "Day " + std::to_string(i + 1), 28);
     MakeCoin(tile, "Coin", {kCenter, {0, 8}, {64, 64}});
-    MakeLabel(tile, "Amount", {kCenter, {0, -62}, {144, 44}}, std::to_string(kDailyCoins[i]), 30);
+    MakeLabel(tile, "Amount", {kCenter, {0, -62}, {124, 44}}, std::to_string(kDailyCoins[i]), 30);
     auto& pulse = tile.AddComponent<engine::Animation>();
     pulse.playAutomatically = false;
     pulse.AddClip(PulseClip());
@@ -194,7 +195,7 @@ void BuildSpinWheel(GameObject& canvas, game::MainMenuScript& menu) {
   wheel.arrow = pointer.AddComponent<game::SpinArrow>();
 
   // The right-hand column: spins held, the spin button or the offer, the countdown.
-  GameObject& side = MakeImage(screen, "Side", {kCenter, {330, -30}, {460, 420}}, kCard);
+  GameObject& side = MakeImage(screen, "Side", {kCenter, {320, -30}, {460, 420}}, kCard);
   side.GetComponent<engine::Image>()->sprite = "panel";
   MakeLabel(side, "SpinsCaption", {kCenter, {-40, 150}, {220, 50}}, "Spins held", 30);
   engine::Text& spins = MakeLabel(side, "SpinAmountText", {kCenter, {110, 150}, {90, 50}}, "0", 40);

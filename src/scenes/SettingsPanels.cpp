@@ -147,7 +147,7 @@ void BuildLayoutEditor(GameObject& canvas, game::MainMenuScript& menu) {
   AddMatchPicture(screen);
   auto& editor = screen.AddComponent<game::LayoutEditor>();
   // The bar first, so a control dragged over it stays on top and can be taken back.
-  GameObject& bar = MakeImage(screen, "TopBar", {{0.5f, 1}, {-140, -45}, {840, 64}}, colors::kPanel);
+  GameObject& bar = MakeImage(screen, "TopBar", {{0.5f, 1}, {-134, -45}, {828, 64}}, colors::kPanel);
   bar.GetComponent<engine::Image>()->sprite = "panel";
   MakeButton(bar, "DoneBtn", {{0, 0.5f}, {90, 0}, {160, 52}}, "Done", menu, "Back");
   MakeButton(bar, "ResetBtn", {{0, 0.5f}, {290, 0}, {220, 52}}, "Reset to Default", editor, "ResetToDefault");
