@@ -7,6 +7,7 @@
 
 #include "app/desktop/DesktopPlayerServices.h"
 #include "engine/store/MemorySavedData.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -79,14 +80,11 @@ TEST(DesktopOptionsTest, RefusesBadValuesWithTheOptionNamed) {
 }
 
 TEST(DesktopOptionsTest, TheCommandLinesEndpointComesBeforeTheEnvironments) {
-  const char* saved = std::getenv("HG_ANALYTICS_ENDPOINT");
-  const std::string restore = saved ? saved : "";
-  ::setenv("HG_ANALYTICS_ENDPOINT", "https://env.example/e", 1);
+  test_support::ScopedEnv endpoint("HG_ANALYTICS_ENDPOINT", "https://env.example/e");
   EXPECT_EQ(desktop::AnalyticsEndpoint("https://cli.example/e"), "https://cli.example/e");
   EXPECT_EQ(desktop::AnalyticsEndpoint(""), "https://env.example/e");
-  ::unsetenv("HG_ANALYTICS_ENDPOINT");
+  endpoint.Set(nullptr);
   EXPECT_EQ(desktop::AnalyticsEndpoint(""), "");
-  if (saved) ::setenv("HG_ANALYTICS_ENDPOINT", restore.c_str(), 1);
 }
 
 TEST(DesktopOptionsTest, TheQuickStartWritesTheKeysAsTheMenuDoes) {

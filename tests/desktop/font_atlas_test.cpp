@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/desktop/UiRenderer.h"
+#include "support/ScopedEnv.h"
 
 namespace desktop {
 namespace {
@@ -172,14 +173,8 @@ TEST(FontAtlasLoad, MissingOrBrokenFileIsAnError) {
 }
 
 TEST(FontAtlasLoad, HgFontOverridesTheInstalledFont) {
-  const char* before = std::getenv("HG_FONT");
-  const std::string saved = before ? before : "";
-  setenv("HG_FONT", "/opt/fonts/Custom.ttf", 1);
+  test_support::ScopedEnv font("HG_FONT", "/opt/fonts/Custom.ttf");
   EXPECT_EQ(UiRenderer::FindFont(), std::filesystem::path("/opt/fonts/Custom.ttf"));
-  if (before)
-    setenv("HG_FONT", saved.c_str(), 1);
-  else
-    unsetenv("HG_FONT");
 }
 
 }  // namespace

@@ -7,33 +7,14 @@
 #include <string>
 
 #include "app/common/AppFolder.h"
+#include "support/ScopedEnv.h"
 
 using app::DefaultDataDir;
 using app::ResolveAppFolder;
 
 namespace {
 
-/// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test_support::ScopedEnv;
 
 TEST(AppFolderTest, DefaultDataDirFollowsXdgThenHome) {
   ScopedEnv home("HOME", "/home/hunter");

@@ -11,9 +11,12 @@
 #include "game/promo/JarLoader.h"
 #include "platform/apps/DesktopApps.h"
 #include "platform/apps/Toast.h"
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
 namespace {
+
+using test_support::ScopedEnv;
 
 namespace fs = std::filesystem;
 using game::promo::JarLoader;
@@ -89,28 +92,6 @@ TEST_F(JarLoaderToasts, TheLinesStayOutOfTheLogUnlessLoggingIsOn) {
   EXPECT_FALSE(engine.log().Contains("Toast has been popped!"));
   EXPECT_EQ(board.Current(engine.time().unscaledTime), "quiet");
 }
-
-/// Sets an environment variable for the test's length.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value->c_str(), 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 void Touch(const fs::path& file) {
   fs::create_directories(file.parent_path());

@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/services/LocalNotifications.h"
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
 #ifdef HG_HAVE_DBUS
@@ -37,6 +38,8 @@ extern "C" const char* __tsan_default_suppressions() { return "deadlock:libdbus-
 #endif
 
 namespace {
+
+using test_support::ScopedEnv;
 
 #ifdef HG_HAVE_DBUS
 
@@ -218,25 +221,6 @@ class FakeNotificationService {
 
   DBusConnection* connection_ = nullptr;
   bool owned_ = false;
-};
-
-/// Sets an environment variable for the scope and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
 };
 
 TEST(DesktopRemindersOnABus, ADueReminderIsOneNotifyCallWithItsTitleTextAndTheServersTimeout) {
