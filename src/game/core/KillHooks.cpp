@@ -36,6 +36,7 @@ void InstallKillHooks(GameManager& gm) {
     };
   if (auto* world = engine.FindObjectOfType<creature::CreatureWorld>(true)) {
     world->onAnimalDied = [](creature::Animal& animal) { AnimalKilled(animal); };
+    world->onHeadShot = [](creature::Animal& animal, engine::GameObject& zone) { AnimalHeadShot(animal, zone); };
     if (auto* weapons = gm.weapons.Get()) {
       // Gunshots and blasts scare the animals.
       engine::Ref<creature::CreatureWorld> worldRef = world;
@@ -78,6 +79,13 @@ void HeadShot(fps::NpcBodyPart& part) {
   auto* gm = GameManager::instance.Get();
   if (!gm || gm->ResultDecided()) return;
   gm->ScoreFloat(part.transform().position(), "+200", 200);
+  if (MatchMode* live = gm->LiveMode()) live->HeadShot();
+}
+
+void AnimalHeadShot(creature::Animal&, engine::GameObject& zone) {
+  auto* gm = GameManager::instance.Get();
+  if (!gm || gm->ResultDecided()) return;
+  gm->ScoreFloat(zone.transform().position(), "+200", 200);
   if (MatchMode* live = gm->LiveMode()) live->HeadShot();
 }
 
