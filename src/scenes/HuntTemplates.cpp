@@ -8,6 +8,7 @@
 #include "game/core/DamageManager.h"
 #include "packages/creature/Animal.h"
 #include "packages/creature/AnimalAI.h"
+#include "packages/creature/AnimalHitZone.h"
 #include "packages/creature/AnimalLook.h"
 #include "packages/creature/Animator.h"
 #include "packages/creature/LieDown.h"
@@ -143,7 +144,7 @@ engine::PrefabRef AnimalTemplate(std::shared_ptr<const Content> content, int spe
           npc.crowdRadius = creature::GroundRadius(look);
           if (GameObject* head = root.FindChild("Head")) {
             auto& part = head->AddComponent<fps::NpcBodyPart>();
-            part.damageMultiplier = 2.5f;
+            part.damageMultiplier = info.headMultiplier;
             part.headShotSound = "HeadShot";
             part.playHeadShotSound = false;  // the game's sounds manager plays it, behind the effects switch
             part.slowMotionChance = 0.25f;
@@ -165,6 +166,12 @@ engine::PrefabRef AnimalTemplate(std::shared_ptr<const Content> content, int spe
             ai.attackDamage = info.attackDamage;
             ai.attackRange = info.attackRange;
             ai.attackInterval = info.attackInterval;
+          }
+          // The head is a zone of its own: more damage there, and a killing shot counts as a head shot.
+          if (GameObject* head = root.FindChild("Head")) {
+            auto& zone = head->AddComponent<creature::AnimalHitZone>();
+            zone.damageMultiplier = info.headMultiplier;
+            zone.head = true;
           }
           root.AddComponent<creature::Animator>();
         }

@@ -430,16 +430,14 @@ TEST_F(SqliteStoreTest, TheLogIsCopiedBackOffTheWritingThreadAndStartsOverOnceWr
   burst(0);
   const auto afterBurst = fs::file_size(wal);
   // Then the game's usual pace: the worker catches up and a write starts the log over from its beginning.
-  // Paced until a checkpoint has finished (a loaded machine may take a while), then one write more.
-  const int copiedBefore = store->checkpointer()->completed();
+  // Paced until the log has started over (a loaded machine may take a while to copy it back).
   int paced = 0;
   for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-       std::chrono::steady_clock::now() < deadline;) {
+       std::chrono::steady_clock::now() < deadline && (paced == 0 || store->logPages() > 8);) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const bool copied = store->checkpointer()->completed() > copiedBefore;
     store->SetInt("Paced", paced++);
-    if (copied) break;
   }
+  EXPECT_LE(store->logPages(), 8) << "the log was never started over";
   // So a second burst writes over the first one's pages instead of growing the file.
   burst(1);
   EXPECT_GT(store->checkpointer()->completed(), 0);

@@ -191,7 +191,7 @@ struct BrokenCase {
 };
 
 TEST(ContentTest, ABrokenFileStopsWithOneClearMessage) {
-  const std::string lastLevelTarget = "\"killTarget\": 10";
+  const std::string lastLevelTarget = "\"killTarget\": 11";
   const BrokenCase cases[] = {
       {"a career of 14 levels", "levels.json", DropLastEntry,
        "data/levels.json: levels: 14 entries, the career needs 15"},
@@ -328,7 +328,7 @@ TEST(ContentTest, ABrokenFileStopsWithOneClearMessage) {
        [](std::string t) { return Replace(t, "\"seconds\": 0.2", "\"seconds\": 0"); },
        "data/sounds.json: clips[5].seconds: 0, must be 0.01..600"},
       {"a herd that can never hold the target", "levels.json",
-       [](std::string t) { return Replace(t, "\"species\": [0, 1, 5]", "\"species\": [1, 5]"); },
+       [](std::string t) { return Replace(t, "\"species\": [0, 0, 0, 1]", "\"species\": [1, 5]"); },
        "data/levels.json: levels[2].species: holds no animal of the targetSpecies 0"},
       {"a level's gun in an empty slot", "levels.json",
        [](std::string t) { return Replace(t, "\"startGun\": 2", "\"startGun\": 7"); },

@@ -1,5 +1,5 @@
 // The animals' procedural pose: legs swing at a rate set by how fast the root really moves, the head bobs while
-// grazing and holds still at rest, and a dead animal rolls onto its side the way the dead-body variant lies.
+// grazing and holds still at rest, a hostile one crouches head-down for its warning, and a dead animal rolls onto its side the way the dead-body variant lies.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -201,6 +201,41 @@ TEST_F(AnimationTest, TheHeadBobsWhileGrazingAndHoldsStillAtRest) {
   EXPECT_LT(dip(), 1e-3f);
   engine.RunSeconds(1);
   EXPECT_EQ(head.transform().localRotation(), idle);
+}
+
+TEST_F(AnimationTest, TheWarningCrouchesLowersTheHeadAndPawsThenStandsAgain) {
+  for (const AnimalLook& look : {AnimalLook::Boar(), AnimalLook::Wolf(), AnimalLook::Bear()}) {
+    GameObject& animal = MakeAnimal(look);
+    Animator& animator = *animal.GetComponent<Animator>();
+    GameObject& head = *animal.FindChild("Head");
+    GameObject& body = *animal.FindChild("Body");
+    GameObject& paw = *animal.FindChild("LegFR");
+    const Vec3 headRest = head.transform().position(), bodyRest = body.transform().position();
+    const Quat pawRest = paw.transform().localRotation();
+    const float hip = animal.FindChild("LegFL")->transform().localPosition().y;
+
+    animator.Play("Warn");
+    float pawLow = 1e9f, pawHigh = -1e9f;
+    for (int i = 0; i < 90; ++i) {  // 1.5 s: one scrape and more
+      engine.RunFrames(1, 1.0 / 60);
+      const float swing = Swing(paw, pawRest);
+      pawLow = std::min(pawLow, swing), pawHigh = std::max(pawHigh, swing);
+    }
+    EXPECT_NEAR(animator.warnWeight(), 1.0f, 0.01f);
+    // Big enough to see from 30 m: the head a good part of the hip height lower, the body crouched.
+    EXPECT_LT(head.transform().position().y, headRest.y - 0.3f * hip);
+    EXPECT_LT(body.transform().position().y, bodyRest.y - 0.1f * hip);
+    const Vec3 nose = head.transform().rotation() * Vec3::Forward();
+    EXPECT_LT(nose.y, -0.5f) << "nose down";
+    EXPECT_GT(pawHigh - pawLow, 15.0f) << "the forefoot scrapes back and forth";
+
+    animator.Play("Idle");
+    engine.RunSeconds(1);
+    EXPECT_EQ(animator.warnWeight(), 0.0f);
+    EXPECT_NEAR(Distance(head.transform().position(), headRest), 0.0f, 1e-4f);
+    EXPECT_NEAR(Distance(body.transform().position(), bodyRest), 0.0f, 1e-4f);
+    EXPECT_EQ(paw.transform().localRotation(), pawRest);
+  }
 }
 
 TEST_F(AnimationTest, ADeadAnimalRollsOntoItsSideIntoTheDeadBodysPose) {

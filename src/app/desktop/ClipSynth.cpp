@@ -252,6 +252,29 @@ void RenderPlayerDeath(std::vector<float>& s, Noise& noise) {
   }
 }
 
+void RenderGrowl(std::vector<float>& s, Noise& noise) {
+  // A low throaty rumble: a buzzy voice near 80 Hz whose pitch wanders and whose loudness rattles about 24
+  // times a second (the vocal folds flapping), under a breathy band of noise; it swells, holds and fades.
+  const int n = static_cast<int>(s.size());
+  const double seconds = static_cast<double>(n) / kRate;
+  LowPass voiceLow(900), breathLow(700), breathHigh(180), wander(3);
+  double phase = 0, rattle = 0;
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double drift = wander.Run(noise.Signed()) * 40;  // slow random pitch waver
+    const double hz = 78 * (1 + 0.12 * std::sin(kTwoPi * 0.7 * t) + 0.05 * drift) * (1 + 0.15 * std::min(1.0, t / 0.25));
+    phase += kTwoPi * hz / kRate;
+    double voice = 0;
+    for (int h = 1; h <= 7; ++h) voice += std::sin(phase * h + h * 0.4) / (0.6 + h * 0.5);
+    rattle += kTwoPi * (22 + 6 * std::sin(kTwoPi * 1.3 * t)) / kRate;
+    const double rough = 0.55 + 0.45 * std::abs(std::sin(rattle)) + 0.15 * noise.Signed();
+    const double low = breathLow.Run(noise.Signed());
+    const double breath = low - breathHigh.Run(low);  // a band of about 180..700 Hz
+    const double env = std::min(1.0, t / 0.18) * std::min(1.0, std::max(0.0, (seconds - t) / 0.35));
+    s[i] = static_cast<float>(env * (0.8 * voiceLow.Run(voice) * rough + 0.35 * breath * rough));
+  }
+}
+
 void RenderClick(std::vector<float>& s, Noise& noise) {
   AddPing(s, 0.0, 1800, 0.6, 0.006, 0.0003);
   AddPing(s, 0.0, 600, 0.4, 0.01, 0.0005);
@@ -460,6 +483,9 @@ SynthClip SynthesiseClip(std::string_view name, double seconds) {
     fadeOut = 0.2;
   } else if (name == "HeadShot") {
     RenderHeadShot(s, noise);
+  } else if (name == "Growl") {
+    RenderGrowl(s, noise);
+    fadeOut = 0.1;
   } else if (name == "PlayerDeath") {
     RenderPlayerDeath(s, noise);
     fadeOut = 0.15;

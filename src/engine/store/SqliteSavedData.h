@@ -72,6 +72,8 @@ class SqliteSavedData : public SavedData {
   const std::filesystem::path& path() const { return path_; }
   /// The checkpoint worker, while the store has a writable connection (tests).
   const CheckpointWorker* checkpointer() const { return checkpointer_.get(); }
+  /// The log's length in pages after the last write: small again once the log has started over (tests).
+  int logPages() const { return commitHook_.last; }
 
  private:
   SqliteSavedData(std::filesystem::path path, Log& log, SqliteStoreOptions options);

@@ -36,6 +36,7 @@ void InstallKillHooks(GameManager& gm) {
     };
   if (auto* world = engine.FindObjectOfType<creature::CreatureWorld>(true)) {
     world->onAnimalDied = [](creature::Animal& animal) { AnimalKilled(animal); };
+    world->onHeadShot = [](creature::Animal& animal, engine::GameObject& zone) { AnimalHeadShot(animal, zone); };
     if (auto* weapons = gm.weapons.Get()) {
       // Gunshots and blasts scare the animals.
       engine::Ref<creature::CreatureWorld> worldRef = world;
@@ -75,12 +76,21 @@ void NpcKilled(fps::Npc& npc) {
   RemoveMapIcon(object);
 }
 
-void HeadShot(fps::NpcBodyPart& part) {
+namespace {
+
+/// A head shot of any body: its ring, and while the match is open the "+200" at the hit and the count.
+void ScoreHeadShot(engine::Vec3 where) {
   auto* gm = GameManager::instance.Get();
   if (gm) gm->namedSounds.SoundNew("HeadShot");  // the shot's own ring, also for the one that ends the match
   if (!gm || gm->ResultDecided()) return;
-  gm->ScoreFloat(part.transform().position(), "+200", 200);
+  gm->ScoreFloat(where, "+200", 200);
   if (MatchMode* live = gm->LiveMode()) live->HeadShot();
 }
+
+}  // namespace
+
+void HeadShot(fps::NpcBodyPart& part) { ScoreHeadShot(part.transform().position()); }
+
+void AnimalHeadShot(creature::Animal&, engine::GameObject& zone) { ScoreHeadShot(zone.transform().position()); }
 
 }  // namespace game

@@ -5,6 +5,9 @@
 namespace creature {
 class Animal;
 }
+namespace engine {
+class GameObject;
+}
 namespace fps {
 class Npc;
 class NpcBodyPart;
@@ -20,5 +23,7 @@ void InstallKillHooks(GameManager& gm);
 void AnimalKilled(creature::Animal& animal);
 void NpcKilled(fps::Npc& npc);
 void HeadShot(fps::NpcBodyPart& part);
+/// A passive animal's (or a boar's) head shot: paid and counted as an NPC's is.
+void AnimalHeadShot(creature::Animal& animal, engine::GameObject& zone);
 
 }  // namespace game

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Engine.h"
 #include "game/core/GameManager.h"
 #include "packages/creature/Animal.h"
 #include "packages/creature/AnimalAI.h"
+#include "packages/creature/Animator.h"
 #include "packages/fps/FPSPlayer.h"
 #include "packages/fps/Npc.h"
 
@@ -81,11 +83,36 @@ void Aggression::Warn(float distance) {
     ai->Calm();
     ai->SetEnabled(false);
   }
+  // The warning a hunter can see and hear: head down and crouched, and a low growl from the animal.
+  if (auto* animator = gameObject().GetComponentInChildren<creature::Animator>(true)) animator->Play(kWarnPose);
+  Growl(distance);
   engine().log().Info(gameObject().name() + " growls");
+}
+
+void Aggression::Growl(float distance) {
+  if (growlClip.empty() || !gameObject().activeInHierarchy()) return;
+  if (!growl_) {
+    auto& source = gameObject().AddComponent<engine::AudioSource>();
+    source.playOnAwake = false;
+    growl_ = source;
+  }
+  engine::AudioSource* source = growl_.Get();
+  source->clip = growlClip;
+  // Nearer is louder; the sources do not fade with distance themselves.
+  source->volume = std::clamp(1.0f - distance / 60.0f, 0.35f, 0.9f);
+  source->loop = false;
+  source->Play();
+}
+
+void Aggression::EndWarnPose() {
+  if (auto* animator = gameObject().GetComponentInChildren<creature::Animator>(true);
+      animator && animator->IsPlaying(kWarnPose))
+    animator->Play("Idle");
 }
 
 void Aggression::ChargeAt(GameObject& player) {
   stage_ = Stage::Charging;
+  EndWarnPose();  // the AI, switched back on, plays its own run
   if (auto* npc = npc_.Get()) npc->followPlayer = true;
   if (auto* ai = ai_.Get()) {
     ai->SetEnabled(true);
@@ -95,6 +122,7 @@ void Aggression::ChargeAt(GameObject& player) {
 
 void Aggression::CalmDown() {
   stage_ = Stage::Calm;
+  EndWarnPose();
   if (auto* npc = npc_.Get()) npc->followPlayer = false;
   if (auto* ai = ai_.Get()) ai->SetEnabled(true);
 }

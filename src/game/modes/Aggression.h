@@ -2,11 +2,15 @@
 // How a hostile animal of a career level or the free hunt treats the player: it leaves a player alone until
 // they come within its notice distance, then stands and faces them for a warning before it charges, so a
 // careful hunter sees a charge coming and can back off or shoot first. A hurt animal charges at once.
+#include <string>
 #include <string_view>
 
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 
+namespace engine {
+class AudioSource;
+}
 namespace fps {
 class Npc;
 }
@@ -36,6 +40,10 @@ class Aggression : public engine::Component {
   enum class Stage { Calm, Warning, Charging };
 
   Temper temper;
+  /// Played from the animal as its warning begins; empty: silent.
+  std::string growlClip = "Growl";
+  /// The animator state of the warning's pose.
+  static constexpr const char* kWarnPose = "Warn";
 
   Stage stage() const { return stage_; }
   static std::string_view ToString(Stage stage);
@@ -51,12 +59,16 @@ class Aggression : public engine::Component {
   void Warn(float distance);
   void ChargeAt(engine::GameObject& player);
   void CalmDown();
+  void Growl(float distance);
+  /// Leaves the warning's pose for a plain stand, if the animator still holds it.
+  void EndWarnPose();
 
   Stage stage_ = Stage::Calm;
   float warning_ = 0;
   float noticedAt_ = 0;  // how far off the player was when noticed
   engine::Ref<fps::Npc> npc_;
   engine::Ref<creature::AnimalAI> ai_;
+  engine::Ref<engine::AudioSource> growl_;
 };
 
 }  // namespace game

@@ -78,6 +78,22 @@ Vec3 Crowd::Separate(const engine::GameObject& walker, Vec3 wanted, float radius
   return wanted;
 }
 
+Vec3 Crowd::KeepPlayerOut(Vec3 wanted) const {
+  Refresh();
+  const engine::GameObject* self = player.Get();
+  for (const Spot& spot : spots_) {
+    if (spot.object == self) continue;
+    const float reach = playerRadius + spot.radius;
+    const float dx = wanted.x - spot.position.x, dz = wanted.z - spot.position.z;
+    const float d2 = dx * dx + dz * dz;
+    if (d2 >= reach * reach) continue;
+    const float d = std::sqrt(d2);
+    const Vec3 away = d > 1e-4f ? Vec3{dx / d, 0, dz / d} : Vec3{1, 0, 0};
+    wanted = wanted + away * (reach - d);
+  }
+  return wanted;
+}
+
 Vec3 Crowd::Avoid(const engine::GameObject& walker, Vec3 position, Vec3 heading, float radius, float lookAhead,
                   const engine::GameObject* ignore) const {
   heading = engine::Normalize(Flat(heading));

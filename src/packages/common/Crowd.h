@@ -32,6 +32,9 @@ class Crowd : public engine::Component {
   /// aside along x. Height is left as it is. A walker that has not joined is treated with `radius`. The
   /// walkers' places are read once a frame; the answer is taken as where `walker` now stands.
   engine::Vec3 Separate(const engine::GameObject& walker, engine::Vec3 wanted, float radius) const;
+  /// `wanted` (where the player means to step) moved out of every walker's circle grown by playerRadius, so
+  /// the player cannot walk into an animal's body; height is left as it is.
+  engine::Vec3 KeepPlayerOut(engine::Vec3 wanted) const;
   /// A flat unit direction that bends `heading` away from walkers within `lookAhead` in front of `walker` at
   /// `position` (the nearer, the harder), or `heading` itself when nobody is in the way; `ignore` (the walker's
   /// prey) is not avoided.

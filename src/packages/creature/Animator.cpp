@@ -78,6 +78,11 @@ void Animator::CaptureRestPose() {
       legLength_ = std::max(pose.position.y, 0.05f);
     } else if (n == "Head" || n == "Neck") {
       pose.role = Role::Head;
+      if (n == "Neck") {
+        neckRest_ = pose.position;
+        neckRestRotation_ = pose.rotation;
+        hasNeck_ = true;
+      }
     } else if (n == "Body") {
       if (const auto* mesh = child->GetComponent<engine::MeshRenderer>()) lieHeight_ = mesh->size.x * 0.5f;
     }
@@ -173,6 +178,11 @@ void Animator::Pose(float dt) {
   legAmplitude_ += (wanted - legAmplitude_) * std::min(1.0f, dt * 10);
   if (wanted == 0 && legAmplitude_ < 0.5f) legAmplitude_ = 0;
 
+  // The warning's pose eases in over about a fifth of a second and out as quickly.
+  const float wantWarn = current_ == "Warn" ? 1.0f : 0.0f;
+  warn_ += (wantWarn - warn_) * std::min(1.0f, dt * 8);
+  if (wantWarn == 0 && warn_ < 0.01f) warn_ = 0;
+
   float head = 0;
   if (current_ == "Eat") {
     head = 35 + 6 * std::sin(stateTime_ * 3.5f);  // nose down, nibbling
@@ -182,7 +192,7 @@ void Animator::Pose(float dt) {
     head = 3 * std::sin(2 * gait_) * legAmplitude_ / 45;  // a nod with each step
   }
 
-  if (legAmplitude_ == 0 && head == 0) {
+  if (legAmplitude_ == 0 && head == 0 && warn_ == 0) {
     if (atRest_) return;
     atRest_ = true;
   } else {
@@ -209,12 +219,72 @@ void Animator::Pose(float dt) {
       position.y += 0.05f * legLength_ * bound * (1 + std::sin(2 * gait_));
       degrees = 4 * bound * std::cos(2 * gait_);
     }
-    if (moved_ || position != pose.position || (bodyLifted_ && pose.role == Role::Other))
+    float splay = 0;
+    if (warn_ > 0) AddWarnPose(pose, position, degrees, splay);
+    if (moved_ || warnMoved_ || position != pose.position || (bodyLifted_ && pose.role == Role::Other))
       part->transform().SetLocalPosition(position);
-    part->transform().SetLocalRotation(pose.rotation * Quat::AngleAxis(degrees, Vec3::Right()));
+    Quat rotation = pose.rotation;
+    if (splay != 0) rotation = rotation * Quat::AngleAxis(splay, Vec3::Forward());
+    part->transform().SetLocalRotation(rotation * Quat::AngleAxis(degrees, Vec3::Right()));
   }
   moved_ = false;
   bodyLifted_ = bound > 0;
+  warnMoved_ = warn_ > 0;
+}
+
+void Animator::AddWarnPose(const RestPose& pose, Vec3& position, float& degrees, float& splay) {
+  // Sized to read from 20-40 m: the shoulders drop by 30% of the hip height and the haunch by an eighth,
+  // the body pitches forward to match, the neck swings down and the head tips nose-down over it.
+  const float w = warn_;
+  const float dropFront = 0.3f * legLength_ * w, dropBack = 0.12f * legLength_ * w;
+  engine::GameObject* part = pose.part.Get();
+  if (pose.role == Role::Leg) {
+    const bool front = pose.leg < 2;
+    const float drop = front ? dropFront : dropBack;
+    position.y -= drop;
+    // Bending the knee so the foot stays on the ground under the lowered hip: the two halves of the leg are
+    // about equal, so each leans by acos(1 - drop / hip), the upper one way and the lower twice back.
+    float bend = std::acos(std::clamp(1 - drop / legLength_, 0.0f, 1.0f)) / engine::kDegToRad;
+    // The right forefoot paws the ground: swung back and lifted once every 1.2 s.
+    if (pose.leg == 1) {
+      const float cycle = std::fmod(stateTime_, 1.2f);
+      if (cycle < 0.5f) bend += 22 * w * std::sin(engine::kPi * cycle / 0.5f);
+    }
+    const float sign = front ? -1.0f : 1.0f;  // forelegs bend at the knee backward, hind legs at the hock forward
+    degrees += sign * bend;
+    // The forefeet planted wide, which reads from the front, where a charging animal is seen from.
+    if (front) splay = (pose.leg == 0 ? -14.0f : 14.0f) * w;
+    if (engine::GameObject* shin = pose.shin.Get())
+      shin->transform().SetLocalRotation(shin->transform().localRotation() *
+                                         Quat::AngleAxis(-2 * sign * bend, Vec3::Right()));
+    return;
+  }
+  const float spanZ = std::max(legLength_, 0.2f);  // roughly the distance from haunch to shoulder
+  const float pitch = std::atan2(dropFront - dropBack, spanZ * 1.6f) / engine::kDegToRad;
+  if (pose.role == Role::Head) {
+    const bool neck = part && part->name() == "Neck";
+    position.y -= dropFront;
+    if (neck) {
+      degrees += 40 * w;
+    } else {
+      degrees += (40 + 25) * w;
+      if (hasNeck_) {
+        // The head rides on the neck's tip, which swings down and forward with it.
+        const Vec3 along = neckRestRotation_.Inverse() * (pose.position - neckRest_);
+        const Vec3 tipRest = neckRestRotation_ * along;
+        const Vec3 tipNow = neckRestRotation_ * Quat::AngleAxis(40 * w, Vec3::Right()) * along;
+        position += tipNow - tipRest;
+      }
+    }
+    return;
+  }
+  if (part && part->name() == "Body") {
+    position.y -= (dropFront + dropBack) * 0.5f;
+    degrees += pitch;
+  } else if (part && part->name() == "Tail") {
+    position.y -= dropBack;
+    degrees += 25 * w;  // raised stiffly behind
+  }
 }
 
 void Animator::PoseDead() {

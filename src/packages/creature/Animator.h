@@ -2,7 +2,8 @@
 // A small state animator: named clips the AI plays, with the time spent in the current one, and a light
 // procedural pose for the low-poly bodies: legs swing and knees bend in a walk, a trot or a run picked by how
 // fast the animal really moves for its size, the head bobs while grazing, and a dead animal's legs give way
-// before it rolls onto its side.
+// before it rolls onto its side. A hostile animal about to charge (state "Warn") lowers its head, crouches
+// onto its forelegs and scrapes the ground with a forefoot.
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ class Animator : public engine::Component {
   HG_COMPONENT(Animator)
 
   /// The states this animator knows.
-  std::vector<std::string> states{"Idle", "Walk", "Run", "Attack", "Eat", "Death"};
+  std::vector<std::string> states{"Idle", "Walk", "Run", "Attack", "Eat", "Death", "Warn"};
   /// Pose the children named "Leg...", "Neck", "Head" (and all parts on death) to match the motion and state.
   bool procedural = true;
   /// Ground covered by one full stride, world units; 0 derives it from the legs' length.
@@ -60,6 +61,8 @@ class Animator : public engine::Component {
   /// pairs bounding at a run. The changes come at speeds that scale with the square root of the leg's length,
   /// so a hare trots where a moose still walks.
   Gait gait() const { return gaitKind_; }
+  /// How far into the warning's crouch the body is, 0 (standing) .. 1 (full crouch); it eases in and out.
+  float warnWeight() const { return warn_; }
 
   void Update() override;
 
@@ -81,6 +84,9 @@ class Animator : public engine::Component {
   void MeasureSpeed(float dt);
   bool OwnerDead() const;
   void Pose(float dt);
+  /// The warning's crouch, head-down and forefoot scrape, on top of the gait's pose, at weight warn_.
+  /// `splay` is a roll of the part about its length, degrees (the forelegs planted wide).
+  void AddWarnPose(const RestPose& pose, engine::Vec3& position, float& degrees, float& splay);
   void PoseDead();
   float Stride() const;
 
@@ -102,6 +108,11 @@ class Animator : public engine::Component {
   float phases_[4] = {0.25f, 0.75f, 0.0f, 0.5f};  // eased towards the gait's, so a change of pace blends
   float bodyBob_ = 0;  // the body's rise and pitch at a run, 0..1
   bool bodyLifted_ = false;  // the last pose raised the body, so the next puts it back
+  float warn_ = 0;           // weight of the warning's pose, 0..1
+  bool warnMoved_ = false;   // the last pose was (partly) the warning's, so the next puts every part back
+  engine::Vec3 neckRest_;    // the neck's rest position, so the head can follow the neck as it drops
+  engine::Quat neckRestRotation_;
+  bool hasNeck_ = false;
   engine::Vec3 lastPosition_;
   bool hasLastPosition_ = false;
   engine::Ref<engine::Component> damageableOwner_;

@@ -40,6 +40,8 @@ class CreatureWorld : public engine::Component {
   std::optional<AreaRect> area;
   /// Called once for each animal, right after it has been put into its dead state.
   std::function<void(Animal&)> onAnimalDied;
+  /// Called after onAnimalDied when the killing shot was a head shot (see AnimalHitZone), with the zone hit.
+  std::function<void(Animal&, engine::GameObject&)> onHeadShot;
 
   /// The area if it is set and valid; an invalid one logs one error and counts as none.
   const AreaRect* ActiveArea() const;

@@ -6,6 +6,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world/Terrain.h"
+#include "packages/common/Crowd.h"
 
 namespace fps {
 
@@ -73,6 +74,14 @@ void FPSMovement::Update() {
 
   Vec3 p = transform().position();
   p += (right * move.x + forward * move.y) * (speed * dt);
+  // Only the player's own step is stopped at an animal: one that walks up is kept off by the crowd itself.
+  if (keepOutOfCrowd && amount > 0) {
+    if (!lookedForCrowd_) {
+      lookedForCrowd_ = true;
+      crowd_.Reset(pkg::Crowd::Find(*this));
+    }
+    if (pkg::Crowd* crowd = crowd_.Get(); crowd && crowd->player.Get() == &gameObject()) p = crowd->KeepPlayerOut(p);
+  }
 
   if ((jumpRequested_ || input.GetKey("Space")) && grounded_) {
     verticalSpeed_ = jumpSpeed;

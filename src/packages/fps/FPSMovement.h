@@ -2,8 +2,13 @@
 // Walking, running and jumping on the terrain for the first-person character.
 #include <optional>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+
+namespace pkg {
+class Crowd;
+}
 
 namespace fps {
 
@@ -29,6 +34,8 @@ class FPSMovement : public engine::Component {
   float stepDown = 0.6f;
   /// Kept inside when set.
   std::optional<MoveBounds> bounds;
+  /// The player's own steps stop at the animals and friends of the scene's crowd instead of entering them.
+  bool keepOutOfCrowd = true;
 
   /// Scripted movement (automation, the bot): x right, y forward, each -1..1; stays until changed. Adds to the axes.
   void SetMoveInput(engine::Vec2 localDirection, bool run);
@@ -47,6 +54,8 @@ class FPSMovement : public engine::Component {
   float GroundHeight(engine::Vec3 at);
   void SnapToGround();
 
+  engine::Ref<pkg::Crowd> crowd_;
+  bool lookedForCrowd_ = false;
   engine::Vec2 scriptedInput_;
   bool scriptedRun_ = false;
   bool jumpRequested_ = false;

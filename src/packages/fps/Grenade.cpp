@@ -98,7 +98,10 @@ void Grenade::Explode() {
     info.attacker = thrower.Get();
     info.fromPlayer = fromPlayer;
     info.explosion = true;
+    const bool wasDead = s.receiver->IsDead();
     s.receiver->ApplyDamage(info);
+    // The thrower's side hears of a blast's hits as of a gun's, so the HUD marks a grenade kill too.
+    if (WeaponSet* owner = set.Get(); owner && owner->onHit && !wasDead) owner->onHit(info, s.receiver->IsDead());
   }
   BlastEffect::Spawn(engine(), center, blastRadius, blastSound);
   if (WeaponSet* owner = set.Get())

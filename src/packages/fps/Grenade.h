@@ -23,7 +23,7 @@ class Grenade : public engine::Component {
   bool fromPlayer = false;
   /// The clip of the bang, played at the blast point (none when empty).
   std::string blastSound = "Grenade";
-  /// Hears of the blast (its onShot hook).
+  /// Hears of the blast (its onShot hook) and of what it hit (its onHit hook).
   engine::Ref<WeaponSet> set;
 
   /// Makes a grenade object at `origin` moving at `velocity`; set its fields, then LightFuse.

@@ -237,6 +237,7 @@ void ReadSpecies(ObjectFields& root, std::vector<SpeciesInfo>& out) {
       s.attackInterval = entry.NonNegative("attackInterval", kMaxInterval);
     }
     s.senseRadius = entry.Positive("senseRadius", kMaxRange);
+    if (entry.Has("headMultiplier")) s.headMultiplier = entry.Between("headMultiplier", 1, 20);
     s.look = ReadLook(entry.Object("look"));
     s.deadBodies = entry.Int("deadBodies", 1, 16);
     out.push_back(std::move(s));

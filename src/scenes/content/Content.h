@@ -60,6 +60,8 @@ struct SpeciesInfo {
   float attackInterval = 0;
   /// How far it notices the player.
   float senseRadius = 30;
+  /// A shot to the head does this many times a body shot's damage. Optional, 2.5.
+  float headMultiplier = 2.5f;
   Look look;
   /// Dead-body variants the builder may pick from (at least 1).
   int deadBodies = 1;

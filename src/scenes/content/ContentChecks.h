@@ -9,8 +9,8 @@
 namespace scenes {
 
 /// The sounds the game's code plays by name; each must be in the sound catalogue.
-inline constexpr const char* kSoundsTheCodePlays[] = {"HeadShot", "Grenade",   "Reload",  "Empty",    "Click",
-                                                      "Music",    "EngineHum", "HitSame", "HitOther", "GameEnd"};
+inline constexpr const char* kSoundsTheCodePlays[] = {"HeadShot", "Grenade", "Reload",   "Empty",   "Click",   "Music",
+                                                      "EngineHum", "HitSame", "HitOther", "GameEnd", "Growl"};
 
 /// True when a player, or a car (whichever stands taller), on the ground somewhere in the walk area can
 /// overlap `volume`, a level-fail volume placed as the scene places it: its centre's height above the ground

@@ -15,6 +15,7 @@
 #include "packages/creature/Animal.h"
 #include "packages/fps/FPSLook.h"
 #include "packages/fps/FPSPlayer.h"
+#include "packages/fps/Grenade.h"
 #include "packages/fps/GunScope.h"
 #include "packages/fps/Npc.h"
 #include "packages/fps/Weapon.h"
@@ -114,6 +115,31 @@ TEST_F(CombatTest, HitMarkerOnAHitAKillMarkOnAKillAndNothingOnAMiss) {
     EXPECT_EQ(hud().marker, "");
     EXPECT_FALSE(Active("Canvas/HUD/CombatHud/HitMarker"));
     EXPECT_FALSE(Active("Canvas/HUD/CombatHud/KillMarker"));
+  }
+}
+
+TEST_F(CombatTest, AGrenadeKillShowsTheKillMarkAndAGrenadeWoundTheHitMark) {
+  struct Case {
+    float blastShare;  // of the deer's health, at the blast's centre
+    std::string marker;
+  };
+  for (const Case& c : {Case{0.3f, "hit"}, Case{5, "kill"}}) {
+    SCOPED_TRACE(c.marker);
+    StartHunt();
+    engine::GameObject& deer = Spawn(kDeer, {0, 0, 6});
+    engine.RunFrames(1);
+    const float health = deer.GetComponent<creature::Animal>()->maxHealth;
+    const Vec3 at = deer.FindChild("Body")->transform().position();
+    fps::Grenade& grenade = fps::Grenade::Spawn(engine, at, Vec3{});
+    grenade.thrower = gm().playerInner.Get();
+    grenade.set = gm().weapons.Get();
+    grenade.blastDamage = c.blastShare * health;
+    grenade.fromPlayer = true;
+    grenade.Explode();
+    engine.RunFrames(1);
+    EXPECT_EQ(hud().marker, c.marker);
+    EXPECT_EQ(Active("Canvas/HUD/CombatHud/KillMarker"), c.marker == "kill");
+    EXPECT_EQ(Active("Canvas/HUD/CombatHud/HitMarker"), c.marker == "hit");
   }
 }
 

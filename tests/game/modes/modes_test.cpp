@@ -1,11 +1,13 @@
 // The three play modes in the real gameplay scene: career completion, the free-hunt clock, death and
 // revive, and the team match's score, revive countdown and result.
+#include "engine/audio/AudioSource.h"
 #include "game/HuntFixture.h"
 #include "game/core/DamageManager.h"
 #include "game/modes/Aggression.h"
 #include "game/modes/FreeModeManager.h"
 #include "game/modes/LevelManager.h"
 #include "game/modes/TDMMode.h"
+#include "packages/creature/Animator.h"
 #include "packages/fps/FPSPlayer.h"
 #include "packages/fps/Npc.h"
 #include "packages/fps/Weapon.h"
@@ -290,14 +292,22 @@ TEST_F(ModesTest, AHostileAnimalWarnsBeforeItChargesUnlessItIsWounded) {
   GameObject& far = Spawn(kWolf, {0, 0, 40});
   auto& warned = temper(near);
   auto& calm = temper(far);
-  engine.RunSeconds(2);
+  engine.RunSeconds(0.5);
+  auto* growl = near.GetComponent<engine::AudioSource>();
+  ASSERT_NE(growl, nullptr);
+  EXPECT_EQ(growl->clip, "Growl");
+  EXPECT_TRUE(growl->isPlaying()) << "the growl sounds as the warning begins";
+  EXPECT_EQ(far.GetComponent<engine::AudioSource>(), nullptr) << "the far one keeps quiet";
+  engine.RunSeconds(1.5);
   EXPECT_EQ(warned.stage(), game::Aggression::Stage::Warning) << "the player is within its notice distance";
   EXPECT_FALSE(near.GetComponent<fps::Npc>()->followPlayer);
+  EXPECT_TRUE(near.GetComponent<creature::Animator>()->IsPlaying("Warn")) << "the warning's pose";
   EXPECT_FLOAT_EQ(Player().hitPoints, gm().playersFullHealth);
   EXPECT_EQ(calm.stage(), game::Aggression::Stage::Calm);
   engine.RunSeconds(0.6);
   EXPECT_EQ(warned.stage(), game::Aggression::Stage::Charging);
   EXPECT_TRUE(near.GetComponent<fps::Npc>()->followPlayer);
+  EXPECT_FALSE(near.GetComponent<creature::Animator>()->IsPlaying("Warn"));
   EXPECT_FLOAT_EQ(near.GetComponent<fps::Npc>()->attackDamage, content()->species[kWolf].attackDamage * 0.5f);
 
   pkg::DamageInfo graze;
