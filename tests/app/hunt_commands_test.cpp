@@ -48,17 +48,20 @@ TEST_F(HuntCommandsTest, KillsByPathPayAsTheHooksSay) {
   ASSERT_TRUE(Run("CareerMode", "store set int ActiveLevel 7\n").ok());  // level 7 hunts wolves
   Place("Wolfy", 3, {0, 0, 9});
   Place("Lone", 3, {6, 0, 9});
+  Place("Doe", 0, {-6, 0, 9});
   Automation automation(engine, out);
   auto result = automation.RunScript(
       "kill Wolfy headshot 10\n"
       "store expect int Coins 300\n"  // the kill and the head shot
       "kill Lone headshot 20\n"
       "store expect int Coins 400\n"  // too far: only the kill
+      "kill Doe headshot 10\n"
+      "store expect int Coins 700\n"  // a deer's head zone pays as a wolf's does
       "text expect Canvas/HUD/CareerHud/KilledNoText 2/6\n"
       "kill Nobody\n");
   EXPECT_EQ(result.exitCode, headless::kExitError) << result.message;
   EXPECT_NE(result.message.find("Nobody"), std::string::npos) << result.message;
-  EXPECT_NE(result.message.find(":6:"), std::string::npos) << result.message;
+  EXPECT_NE(result.message.find(":8:"), std::string::npos) << result.message;
 }
 
 TEST_F(HuntCommandsTest, SpawnPutsANamedAnimalInFrontOfThePlayer) {

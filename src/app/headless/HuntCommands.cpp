@@ -18,6 +18,7 @@
 #include "packages/common/Damage.h"
 #include "packages/creature/Animal.h"
 #include "packages/creature/AnimalAI.h"
+#include "packages/creature/AnimalHitZone.h"
 #include "packages/fps/FPSLook.h"
 #include "packages/fps/FPSMovement.h"
 #include "packages/fps/FPSPlayer.h"
@@ -142,12 +143,18 @@ void Kill(Automation& a, const Command& c) {
     return;
   }
   if (!c.Has(2)) throw ScriptError("kill PATH headshot needs a DISTANCE");
-  fps::NpcBodyPart* head = nullptr;
+  // The head: an NPC's head-shot part or an animal's head zone.
+  engine::Component* head = nullptr;
+  pkg::Damageable* target = nullptr;
   std::vector<fps::NpcBodyPart*> parts;
   object.GetComponentsInChildren(parts, true);
   for (auto* part : parts)
-    if (!part->headShotSound.empty()) head = part;
-  if (!head) throw ScriptError("object '" + path + "' has no head-shot part (only NPCs have one)");
+    if (!part->headShotSound.empty()) head = part, target = part;
+  std::vector<creature::AnimalHitZone*> zones;
+  object.GetComponentsInChildren(zones, true);
+  for (auto* zone : zones)
+    if (zone->head) head = zone, target = zone;
+  if (!head) throw ScriptError("object '" + path + "' has no head-shot part");
   // The shooter stands DISTANCE from the head, level with it.
   GameManager& gm = Match();
   Vec3 at = head->transform().position();
@@ -155,7 +162,7 @@ void Kill(Automation& a, const Command& c) {
   Vec3 stand = at + Vec3{distance, 0, 0};
   gm.player->transform().SetPosition(stand);
   gm.playerInner->transform().SetLocalPosition({});
-  head->ApplyDamage(PlayerHit(at));
+  target->ApplyDamage(PlayerHit(at));
 }
 
 void CarEnter(Automation&, const Command&) { Match().SitInCar(); }
