@@ -8,7 +8,6 @@
 namespace scenes {
 
 namespace {
-constexpr engine::Vec2 kMiddle{0.5f, 0.5f};
 constexpr engine::Color kCard{0.12f, 0.18f, 0.13f, 0.97f};
 constexpr engine::Color kStarDark{0.35f, 0.35f, 0.35f, 1};
 constexpr engine::Color kStarLit{0.95f, 0.8f, 0.2f, 1};
@@ -35,17 +34,17 @@ void AddAdManager(engine::Scene& scene) {
 
   ads.bannerBack = MakeImage(canvas, "BannerBack", {{0.5f, 0}, {0, 25}, {340, 56}}, colors::kDim, false);
   engine::GameObject& loading = MakeImage(canvas, "LoadingAdvertPanel", {kStretch, {}, {}}, colors::kPanel, false);
-  MakeLabel(loading, "Text", {kMiddle, {}, {600, 60}}, "Loading Ad...", 40);
+  MakeLabel(loading, "Text", {kCenter, {}, {600, 60}}, "Loading Ad...", 40);
   ads.loadingAdvertPanel = loading;
 
-  engine::GameObject& noAds = MakeImage(canvas, "NoAdsAvailable", {kMiddle, {}, {620, 300}}, colors::kPanel, false);
-  MakeLabel(noAds, "Text", {kMiddle, {0, 50}, {560, 60}}, "No Ad Available, Try Again Later", 30);
-  MakeButton(noAds, "CloseBtn", {kMiddle, {0, -80}, {220, 70}}, "OK", ads, "CloseNoAdsAvailable");
+  engine::GameObject& noAds = MakeImage(canvas, "NoAdsAvailable", {kCenter, {}, {620, 300}}, colors::kPanel, false);
+  MakeLabel(noAds, "Text", {kCenter, {0, 50}, {560, 60}}, "No Ad Available, Try Again Later", 30);
+  MakeButton(noAds, "CloseBtn", {kCenter, {0, -80}, {220, 70}}, "OK", ads, "CloseNoAdsAvailable");
   noAds.GetComponent<engine::Image>()->sprite = "panel";
   ads.noAdsAvailable = noAds;
 
-  engine::GameObject& congrats = MakeImage(canvas, "CongratesPanel", {kMiddle, {}, {620, 240}}, colors::kPanel, false);
-  ads.congrateText = MakeLabel(congrats, "CongrateText", {kMiddle, {}, {580, 60}}, "Congrats", 34);
+  engine::GameObject& congrats = MakeImage(canvas, "CongratesPanel", {kCenter, {}, {620, 240}}, colors::kPanel, false);
+  ads.congrateText = MakeLabel(congrats, "CongrateText", {kCenter, {}, {580, 60}}, "Congrats", 34);
   congrats.GetComponent<engine::Image>()->sprite = "panel";
   ads.congratesPanel = congrats;
 
@@ -62,11 +61,11 @@ void AddAdManager(engine::Scene& scene) {
 
   // The in-game review panel, offered by ShowTheReview; each star button answers with its count.
   engine::GameObject& review = MakeImage(canvas, "ReviewPanel", {kStretch, {}, {}}, colors::kDim, false);
-  engine::GameObject& card = MakeImage(review, "Card", {kMiddle, {}, {760, 360}}, kCard);
+  engine::GameObject& card = MakeImage(review, "Card", {kCenter, {}, {760, 360}}, kCard);
   card.GetComponent<engine::Image>()->sprite = "panel";
   MakeLabel(card, "Title", {{0.5f, 1}, {0, -50}, {700, 60}}, "How is the hunt going?", 36);
   for (int i = 1; i <= 5; ++i) {
-    engine::Button& star = MakeButton(card, "Star" + std::to_string(i), {kMiddle, {(i - 3) * 110.0f, 0}, {90, 90}}, "",
+    engine::Button& star = MakeButton(card, "Star" + std::to_string(i), {kCenter, {(i - 3) * 110.0f, 0}, {90, 90}}, "",
                                       ads, "Stars", i);
     auto* image = star.gameObject().GetComponent<engine::Image>();
     image->sprite = "star";
@@ -76,7 +75,7 @@ void AddAdManager(engine::Scene& scene) {
     lit.GetComponent<engine::Image>()->raycastTarget = false;
     ads.starImage.emplace_back(lit);
   }
-  engine::Text& thanks = MakeLabel(card, "Text", {kMiddle, {0, -110}, {700, 50}}, "Thank you!", 28);
+  engine::Text& thanks = MakeLabel(card, "Text", {kCenter, {0, -110}, {700, 50}}, "Thank you!", 28);
   thanks.gameObject().SetActive(false);
   ads.reviewPaneltext = thanks.gameObject();
   ads.reviewPanel = review;

@@ -19,9 +19,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1}, kCenter{0.5f, 0.5f}, kBottom{0.5f, 0}, kLeft{0, 0.5f}, kRight{1, 0.5f}, kTopRight{1, 1},
-    kBottomRight{1, 0};
-
 /// A picture that lets touches through to the look drag and the controls under it.
 GameObject& Overlay(GameObject& parent, const std::string& name, Place place, Color color, bool active = true) {
   GameObject& object = MakeImage(parent, name, place, color, active);

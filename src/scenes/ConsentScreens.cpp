@@ -12,7 +12,6 @@ namespace {
 
 using engine::GameObject;
 
-constexpr engine::Vec2 kCenter{0.5f, 0.5f};
 constexpr engine::Color kCard{0.12f, 0.18f, 0.13f, 0.97f};
 constexpr engine::Color kMarker{0.45f, 0.85f, 0.35f, 1};
 constexpr engine::Color kStar{0.95f, 0.8f, 0.2f, 1};

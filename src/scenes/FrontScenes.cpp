@@ -39,9 +39,6 @@ using engine::GameObject;
 
 namespace {
 
-constexpr engine::Vec2 kCenter{0.5f, 0.5f};
-constexpr engine::Vec2 kTopLeft{0, 1};
-constexpr engine::Vec2 kTopRight{1, 1};
 constexpr engine::Color kBackdrop{0.06f, 0.12f, 0.08f, 0.35f};
 constexpr engine::Color kBarBack{0, 0, 0, 0.5f};
 constexpr engine::Color kBarFill{0.45f, 0.85f, 0.35f, 1};

@@ -55,8 +55,6 @@ using game::GameManager;
 
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kBottomRight{1, 0};
-
 /// The controller of the mode "SelectedMode" names, or null when it names none. The one place the mode's
 /// name is matched: from here on the match asks the controller.
 game::MatchMode* SelectedMode(engine::Engine& engine, const std::vector<engine::Ref<game::MatchMode>>& controllers) {

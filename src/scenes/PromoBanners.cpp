@@ -12,7 +12,6 @@ namespace {
 
 // A banner's size in the 1280x720 layout: the feed's images are 3:1.
 constexpr engine::Vec2 kBanner{300, 100};
-constexpr engine::Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kBottomMiddle{0.5f, 0}, kTopMiddle{0.5f, 1};
 
 void AddBanner(engine::GameObject& parent, const std::string& name, int bannerID, bool backscreen, Place place) {
   engine::GameObject& banner = MakeRect(parent, name, place);
@@ -63,14 +62,14 @@ void AddMatchPromoBanners(engine::GameObject& canvas) {
   manager.includedScreenIDs = {4};
   // Under the pause card, in the strip the card leaves at the foot of the screen.
   if (engine::GameObject* pause = Screen(canvas, "PausePanel"))
-    AddBanner(*pause, "PromoBanner4", 4, false, {kBottomMiddle, {0, 65}, kBanner});
+    AddBanner(*pause, "PromoBanner4", 4, false, {kBottom, {0, 65}, kBanner});
   // Above each result card, three in a row: more to play once this match is over.
   for (const char* panel : {"CompletePanel", "FailPanel", "TimeUpPanel", "PlayerDiePanel", "WinLossPanel"}) {
     engine::GameObject* result = Screen(canvas, panel);
     if (!result) continue;
     for (int k = 1; k <= 3; ++k)
       AddBanner(*result, "BackscreenBanner" + std::to_string(k), k, true,
-                {kTopMiddle, {static_cast<float>((k - 2) * 320), -65}, kBanner});
+                {kTop, {static_cast<float>((k - 2) * 320), -65}, kBanner});
   }
 }
 

@@ -22,8 +22,6 @@ using engine::GameObject;
 
 namespace {
 
-constexpr engine::Vec2 kCenter{0.5f, 0.5f};
-constexpr engine::Vec2 kTopLeft{0, 1};
 constexpr engine::Color kCard{0.11f, 0.15f, 0.12f, 1};
 constexpr engine::Color kGold{1.0f, 0.8f, 0.2f, 1};
 constexpr engine::Color kTile{0.2f, 0.32f, 0.52f, 1};

@@ -22,6 +22,11 @@ struct Place {
 
 /// Stretched over the whole parent.
 inline constexpr engine::Vec2 kStretch{-1, -1};
+/// The usual anchors: the parent's centre, corners and edge middles.
+inline constexpr engine::Vec2 kCenter{0.5f, 0.5f};
+inline constexpr engine::Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1};
+inline constexpr engine::Vec2 kLeft{0, 0.5f}, kRight{1, 0.5f};
+inline constexpr engine::Vec2 kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{1, 0};
 
 namespace colors {
 inline constexpr engine::Color kPanel{0.06f, 0.09f, 0.07f, 0.88f};

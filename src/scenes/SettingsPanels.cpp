@@ -25,10 +25,6 @@ using engine::GameObject;
 
 namespace {
 
-constexpr engine::Vec2 kCenter{0.5f, 0.5f};
-constexpr engine::Vec2 kTopLeft{0, 1};
-constexpr engine::Vec2 kTopRight{1, 1};
-constexpr engine::Vec2 kBottomRight{1, 0};
 constexpr engine::Color kCard{0.11f, 0.15f, 0.12f, 1};
 constexpr engine::Color kDarkText{0.08f, 0.1f, 0.08f, 1};
 constexpr engine::Color kTrack{0, 0, 0, 0.55f};
